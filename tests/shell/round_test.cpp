@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "loaded_game.h"
 #include "platform/random.h"
 #include "round_data.h"
+#include "shell/edge_scroll.h"
 
 using namespace platform;
 
@@ -108,10 +110,13 @@ TEST_F(RoundTest, AScriptedPlayerScoresWhatTheFiguresItShotDownAreWorth) {
         if (frames == 1) send(WM_MOUSEMOVE, 639, 300);
         if (frames == 60) send(WM_MOUSEMOVE, 0, 300);
         if (frames == 120) send(WM_MOUSEMOVE, 320, 300);
+        const std::int32_t scrollBefore = game.scrollX;
         game.frame();
         if (game.state != GameState::Playing) break;
-        ASSERT_GE(game.scrollX, 0);
-        ASSERT_LE(game.scrollX, maxScroll);
+        if (frames > 1) {
+            const std::int32_t step = edgeScrollStep(game.mouseX, 640, 40);
+            ASSERT_EQ(game.scrollX, std::clamp(scrollBefore + step, 0, maxScroll)) << "frame " << frames;
+        }
         lowestScroll = std::min(lowestScroll, game.scrollX);
         highestScroll = std::max(highestScroll, game.scrollX);
 
