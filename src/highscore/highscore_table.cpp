@@ -65,6 +65,8 @@ bool HighscoreTable::isUncovered() const {
 }
 
 void HighscoreTable::makeOffer() {
+    // Entered with Escape there is no score to offer, even to a stored row below zero.
+    if (newScore <= 0) return;
     for (std::int32_t i = 0; i < count; ++i) {
         if (scores[i] < newScore) {
             for (std::int32_t j = count - 1; j > i; --j) {

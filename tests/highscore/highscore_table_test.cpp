@@ -6,18 +6,10 @@
 #include "display/font.h"
 #include "fakes/manual_clock.h"
 #include "highscore/highscore_table.h"
+#include "table_owner.h"
 #include "platform/video_system.h"
 
 namespace {
-
-class Owner : public HighscoreOwner {
-public:
-    std::int32_t pictureWidth() const override { return 640; }
-    std::int32_t pictureHeight() const override { return 480; }
-    const char* tableName() const override { return ""; }
-    const Font& tableFont() const override { return font; }
-    Font font;
-};
 
 class HighscoreTableTest : public ::testing::Test {
 protected:
@@ -26,7 +18,7 @@ protected:
     void uncover() { table.revealX = 630; }
     std::string name(int row) const { return table.names[row]; }
 
-    Owner owner;
+    TableOwner owner;
     HighscoreTable table;
 };
 
