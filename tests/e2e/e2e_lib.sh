@@ -6,6 +6,9 @@ fail() { echo "FAIL: $*" >&2; [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/
 # The scratch folder goes when the script ends, however it ends.
 trap 'rm -rf "$WORK"' EXIT
 
+# The highscore table is kept in the scratch folder, never in the player's own.
+export XDG_DATA_HOME="$WORK/data"
+
 # launch_game <binary>: starts the game and waits up to 30 seconds for its
 # window; sets GAME_PID and WID (empty when none appeared).
 launch_game() {
@@ -93,3 +96,28 @@ escape_out() {
     sleep 0.7
   done
 }
+
+# differs <a> <b> <geometry>: the two screenshots differ inside the crop.
+differs() {
+  local n
+  n=$(/usr/bin/compare -metric AE -fuzz 8% "$SHOTS/$1.png[$3]" "$SHOTS/$2.png[$3]" null: 2>&1 |
+      awk '{ printf "%d", $1 }')
+  [ "$n" -gt 50 ]
+}
+
+# The picture (640x480) lies centred in the window at a whole factor or with
+# bars: map picture points to screen points.
+picture_point() {
+  read -r gx gy gw gh < <(geometry)
+  local s=$(( gw / 640 < gh / 480 ? gw / 640 : gh / 480 ))
+  local ox=$(( gx + (gw - 640 * s) / 2 )) oy=$(( gy + (gh - 480 * s) / 2 ))
+  echo $(( ox + $1 * s )) $(( oy + $2 * s ))
+}
+picture_crop() {  # picture_crop x y w h -> an ImageMagick crop in screen pixels
+  read -r gx gy gw gh < <(geometry)
+  local s=$(( gw / 640 < gh / 480 ? gw / 640 : gh / 480 ))
+  local ox=$(( gx + (gw - 640 * s) / 2 )) oy=$(( gy + (gh - 480 * s) / 2 ))
+  echo "$(( $3 * s ))x$(( $4 * s ))+$(( ox + $1 * s ))+$(( oy + $2 * s ))"
+}
+mouse_to() { xdotool mousemove $(picture_point "$1" "$2"); }
+click_at() { mouse_to "$1" "$2"; sleep 0.2; xdotool click 1; }
