@@ -49,6 +49,19 @@ TEST_F(HighscoreTableTest, ANewScoreTakesTheRowItBeats) {
     EXPECT_EQ(name(8), "Ostin");
 }
 
+TEST_F(HighscoreTableTest, BuiltInRowsComeBackWithoutTheKeptPictureOrEditing) {
+    auto device = platform::createOffscreenDevice(platform::kFormat565);
+    table.capturedFrame = device->createSurface(640, 480);
+    table.newScore = 950;
+    table.makeOffer();
+    table.setDefaults();
+    EXPECT_EQ(table.capturedFrame, nullptr);
+    EXPECT_EQ(table.editRow, -1);
+    EXPECT_EQ(table.editY, 0);
+    EXPECT_EQ(name(0), "Quillon");
+    EXPECT_EQ(table.scores[0], 900);
+}
+
 TEST_F(HighscoreTableTest, NameEntryKeepsElevenAcceptedCharacters) {
     table.newScore = 950;
     table.makeOffer();
