@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/stored_values.h"
+
 namespace platform {
 namespace {
 
@@ -20,64 +22,6 @@ constexpr mode_t kFileMode = 0644;
 // A key file larger than this was not written by us; it is not read.
 constexpr long kLargestKeyFile = 1L << 20;
 constexpr char kKeyFileEnding[] = ".values";
-constexpr char kHexDigits[] = "0123456789abcdef";
-
-struct Value {
-    StoreValueType type;
-    std::string bytes;
-};
-using Values = std::vector<std::pair<std::string, Value>>;
-
-// Names on disk keep letters, digits, '_' and '-'; every other byte becomes
-// %XX. So a name can be neither "." nor "..", hold no '/', and never end like
-// a key file.
-std::string encodeName(const std::string& name) {
-    std::string out;
-    for (unsigned char c : name) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHexDigits[c >> 4];
-            out += kHexDigits[c & 15];
-        }
-    }
-    return out;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool decodeHex(const char* hex, std::size_t bytes, std::string& out) {
-    out.resize(bytes);
-    for (std::size_t i = 0; i < bytes; ++i) {
-        const int high = hexValue(hex[2 * i]);
-        const int low = hexValue(hex[2 * i + 1]);
-        if (high < 0 || low < 0) return false;
-        out[i] = static_cast<char>(high * 16 + low);
-    }
-    return true;
-}
-
-bool decodeName(const std::string& encoded, std::string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-        if (encoded[i] != '%') {
-            out += encoded[i];
-            continue;
-        }
-        std::string byte;
-        if (i + 2 >= encoded.size()) return false;
-        if (!decodeHex(encoded.c_str() + i + 1, 1, byte)) return false;
-        out += byte;
-        i += 2;
-    }
-    return true;
-}
 
 std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
@@ -107,66 +51,6 @@ bool makeFolders(const std::string& path) {
     }
 }
 
-std::string serialize(const Values& values) {
-    std::string out;
-    for (const auto& [name, value] : values) {
-        const bool text = value.type == StoreValueType::String;
-        out += encodeName(name);
-        out += text ? " string " : " binary ";
-        out += std::to_string(value.bytes.size());
-        out += '\n';
-        if (text) {
-            out += value.bytes;
-        } else {
-            for (unsigned char c : value.bytes) {
-                out += kHexDigits[c >> 4];
-                out += kHexDigits[c & 15];
-            }
-        }
-        out += '\n';
-    }
-    return out;
-}
-
-// Every size in the file is checked against what is left of it.
-bool parse(const std::string& text, Values& values) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t lineEnd = text.find('\n', pos);
-        if (lineEnd == std::string::npos) return false;
-        const std::string header = text.substr(pos, lineEnd - pos);
-        pos = lineEnd + 1;
-        const std::size_t firstBlank = header.find(' ');
-        const std::size_t secondBlank = header.find(' ', firstBlank + 1);
-        if (firstBlank == std::string::npos || secondBlank == std::string::npos) return false;
-        const std::string type = header.substr(firstBlank + 1, secondBlank - firstBlank - 1);
-        const std::string sizeText = header.substr(secondBlank + 1);
-        if (sizeText.empty() || sizeText.size() > 9 || sizeText.find_first_not_of("0123456789") != std::string::npos) {
-            return false;
-        }
-        const std::size_t size = std::strtoul(sizeText.c_str(), nullptr, 10);
-        Value value{StoreValueType::String, {}};
-        if (type == "string") {
-            if (size > text.size() - pos) return false;
-            value.bytes = text.substr(pos, size);
-            pos += size;
-        } else if (type == "binary") {
-            if (size > (text.size() - pos) / 2) return false;
-            value.type = StoreValueType::Binary;
-            if (!decodeHex(text.c_str() + pos, size, value.bytes)) return false;
-            pos += 2 * size;
-        } else {
-            return false;
-        }
-        if (pos >= text.size() || text[pos] != '\n') return false;
-        pos += 1;
-        std::string name;
-        if (!decodeName(header.substr(0, firstBlank), name)) return false;
-        values.emplace_back(std::move(name), std::move(value));
-    }
-    return true;
-}
-
 bool readKeyFile(const std::string& path, std::string& text) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
@@ -183,7 +67,7 @@ bool readKeyFile(const std::string& path, std::string& text) {
 
 class FileStoreKey final : public StoreKey {
 public:
-    FileStoreKey(const FileKeyValueStore& store, std::string folder, std::string file, Values values, bool writable)
+    FileStoreKey(const FileKeyValueStore& store, std::string folder, std::string file, StoredValues values, bool writable)
         : store_(store),
           folder_(std::move(folder)),
           file_(std::move(file)),
@@ -194,7 +78,7 @@ public:
         if (!writable_ || (size > 0 && data == nullptr) || size > static_cast<std::size_t>(kLargestKeyFile / 4)) {
             return false;
         }
-        Value value{type, std::string(static_cast<const char*>(data), size)};
+        StoredValue value{type, std::string(static_cast<const char*>(data), size)};
         for (auto& entry : values_) {
             if (entry.first == name) {
                 entry.second = std::move(value);
@@ -205,7 +89,7 @@ public:
         return true;
     }
 
-    bool commit() override { return writable_ && store_.replaceFile(folder_, file_, serialize(values_)); }
+    bool commit() override { return writable_ && store_.replaceFile(folder_, file_, valuesText(values_)); }
 
     bool queryValue(const std::string& name, StoreValueType& type, void* buffer, std::size_t& size) const override {
         for (const auto& [entryName, value] : values_) {
@@ -223,7 +107,7 @@ private:
     const FileKeyValueStore& store_;
     std::string folder_;
     std::string file_;
-    Values values_;
+    StoredValues values_;
     bool writable_;
 };
 
@@ -286,9 +170,9 @@ std::unique_ptr<StoreKey> FileKeyValueStore::createKey(StoreRoot root, const std
     if (!makeFolders(place.folder)) return nullptr;
     if (fails(WriteStep::OpenFolder, place.folder) || access(place.folder.c_str(), W_OK | X_OK) != 0) return nullptr;
     // Values already there are kept; a damaged file is simply written anew.
-    Values values;
+    StoredValues values;
     std::string text;
-    if (!readKeyFile(place.folder + "/" + place.file, text) || !parse(text, values)) values.clear();
+    if (!readKeyFile(place.folder + "/" + place.file, text) || !readValuesText(text, values)) values.clear();
     return std::make_unique<FileStoreKey>(*this, place.folder, place.file, std::move(values), true);
 }
 
@@ -300,12 +184,12 @@ std::unique_ptr<StoreKey> FileKeyValueStore::openKey(StoreRoot root, const std::
     struct stat st {};
     if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         // A key whose file cannot be read is there but has no values.
-        Values values;
+        StoredValues values;
         std::string text;
-        if (!readKeyFile(file, text) || !parse(text, values)) values.clear();
+        if (!readKeyFile(file, text) || !readValuesText(text, values)) values.clear();
         return std::make_unique<FileStoreKey>(*this, place.folder, place.file, std::move(values), false);
     }
-    if (isFolder(place.subkeys)) return std::make_unique<FileStoreKey>(*this, place.folder, place.file, Values{}, false);
+    if (isFolder(place.subkeys)) return std::make_unique<FileStoreKey>(*this, place.folder, place.file, StoredValues{}, false);
     return nullptr;
 }
 

@@ -24,11 +24,10 @@ enum class WriteStep { OpenFolder, CreateTemporary, Write, Flush, Rename, FlushF
 // Returns true to make the step fail; path is the folder or file it works on.
 using WriteFault = std::function<bool(WriteStep step, const std::string& path)>;
 
-// Keys as plain files: "A\B\C" is the file <root>/A/B/C.values, which lists
-// each value as a header line "<name> <string|binary> <size>" followed by
-// the string's bytes or the binary value in hex, and a line feed. A key is
-// replaced as a whole through a temporary file, so a commit is atomic.
-// Folders are made 0755 and files 0644: nothing is world-writable.
+// Keys as plain files: "A\B\C" is the file <root>/A/B/C.values, holding the
+// key's values as readable text (stored_values.h). A key is replaced as a
+// whole through a temporary file, so a commit is atomic. Folders are made
+// 0755 and files 0644: nothing is world-writable.
 class FileKeyValueStore final : public KeyValueStore {
 public:
     explicit FileKeyValueStore(StoreRoots roots, WriteFault fault = {});

@@ -1,6 +1,7 @@
 // Stored highscore texts through the table's load, each with the check value
 // the game would have written for it, so every input reaches the parse. The
-// rows that come out must fit the table and survive a save and a load.
+// rows that come out must fit the table and survive a save and a load. The
+// same bytes also go through the reader of the store's key files.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "highscore/highscore_check.h"
 #include "highscore/highscore_table.h"
+#include "platform/stored_values.h"
 
 namespace {
 
@@ -80,5 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.setStore(&store);
     check(again.load(kName));
     check(again.text() == text);
+
+    platform::StoredValues values;
+    if (platform::readValuesText(stored, values)) {
+        platform::StoredValues reread;
+        check(platform::readValuesText(platform::valuesText(values), reread));
+        check(platform::valuesText(reread) == platform::valuesText(values));
+    }
     return 0;
 }
