@@ -106,10 +106,10 @@ key Return
 sleep 1
 click_at 320 240
 sleep 1
-BEFORE=$(stat -c %i "$STORE")
+BEFORE=$(stat -c %y "$STORE")
 kill -TERM "$GAME_PID"
 wait_exit 0
-[ "$(stat -c %i "$STORE")" != "$BEFORE" ] || fail "SIGTERM did not save the table"
+[ "$(stat -c %y "$STORE")" != "$BEFORE" ] || fail "SIGTERM did not save the table"
 grep -qa "^Robin, " "$STORE" || fail "the name was lost on SIGTERM"
 
 # 3. One digit changed outside the game: the built-in rows come back.
