@@ -44,7 +44,8 @@ public:
     // uncovers the table, then the table with the name being typed.
     void draw(platform::VideoSurface* target, const platform::Rect* clip, bool flag);
 
-    // The table under "Software\Marrowdale\<name>", the shared root first. A
+    // The table under "Software\Marrowdale\<name>": the shared root first,
+    // unless this player cannot write there and has a table of their own. A
     // stored table whose check value does not match brings back the built-in
     // rows. False when nothing readable is stored; the rows then stay.
     bool load(const char* name);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "highscore/highscore_check.h"
@@ -64,6 +65,11 @@ bool HighscoreTable::load(const char* name) {
     if (store_ == nullptr || name == nullptr) return false;
     const std::string path = keyPath(name);
     std::unique_ptr<StoreKey> key = store_->openKey(StoreRoot::Machine, path);
+    // A shared table this player cannot write would hide every row saved in
+    // the player's own root since: read the table where the saves go.
+    if (key && !store_->createKey(StoreRoot::Machine, path)) {
+        if (auto own = store_->openKey(StoreRoot::User, path)) key = std::move(own);
+    }
     if (!key) key = store_->openKey(StoreRoot::User, path);
     if (!key) return false;
 

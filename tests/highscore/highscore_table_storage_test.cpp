@@ -148,6 +148,24 @@ TEST_F(HighscoreStorageTest, TheSharedRootComesFirst) {
     EXPECT_TRUE(table.save("Shooter"));
     EXPECT_TRUE(std::filesystem::exists(locked.store.keyFile(StoreRoot::User, keyPath("Shooter"))));
     EXPECT_FALSE(std::filesystem::exists(locked.store.keyFile(StoreRoot::Machine, keyPath("Shooter"))));
+
+    // A shared table there is shown until the player has one of their own,
+    // which then wins: the rows saved must be the rows loaded.
+    std::filesystem::rename(locked.store.keyFile(StoreRoot::User, keyPath("Shooter")),
+                            locked.folder + "/mine.values");
+    const auto lockedFault = locked.fault;
+    locked.fault = nullptr;
+    setRows(table, {{"Shared", 7}});
+    ASSERT_TRUE(table.save("Shooter"));
+    locked.fault = lockedFault;
+    HighscoreTable reader;
+    reader.setStore(&locked.store);
+    EXPECT_TRUE(reader.load("Shooter"));
+    EXPECT_EQ(rowsOf(reader), (Rows{{"Shared", 7}}));
+    std::filesystem::rename(locked.folder + "/mine.values",
+                            locked.store.keyFile(StoreRoot::User, keyPath("Shooter")));
+    EXPECT_TRUE(reader.load("Shooter"));
+    EXPECT_EQ(rowsOf(reader), (Rows{{"Mine", 3}}));
 }
 
 TEST_F(HighscoreStorageTest, StoredTextsBecomeRows) {
