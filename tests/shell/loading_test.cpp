@@ -42,6 +42,10 @@ TEST_F(LoadedGameTest, ProgressFollowsTheEntrySizesAndEndsOnTheTitle) {
     EXPECT_EQ(s.endImage.height(), 480);
     EXPECT_EQ(s.cursor.width(), 30);
     EXPECT_EQ(s.ammoIcon.width(), 25);
+    EXPECT_TRUE(s.missSound.isLoaded());
+    EXPECT_TRUE(s.emptySound.isLoaded());
+    EXPECT_FALSE(s.reloadSound.isLoaded()) << "a record that is no Ogg Vorbis stream stays silent";
+    EXPECT_EQ(s.music.state(), SoundStream::State::Playing) << "the music starts when loading has finished";
 }
 
 TEST_F(LoadedGameTest, WithoutTheTitleFlagTheTitleHasNoPicture) {
@@ -61,7 +65,7 @@ TEST_F(LoadedGameTest, SettingsBeforeTheSoundsEndTheFirstPhaseEarly) {
     files["stuff.x"] = gamedata::stuffFile(settings, true);
     start(files);
     EXPECT_EQ(game.screen.roundSeconds, 5);
-    EXPECT_FALSE(game.screen.missSound.isLoaded());
+    EXPECT_FALSE(game.screen.missSound.isLoaded()) << "the sounds behind the settings are not read";
     EXPECT_FALSE(game.screen.music.isLoaded());
 }
 
