@@ -176,6 +176,7 @@ void OggVorbisSound::decodeAll() {
         if (std::memcmp(&format_, &first, sizeof first) != 0) break;
     }
     format_ = first;
+    pcm_.keepFirst(cap);
     ogg_sync_clear(&syncState_);
     ogg_sync_init(&syncState_);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 void PcmQueue::append(std::vector<std::uint8_t> chunk) {
     if (chunk.empty()) return;
@@ -24,6 +25,21 @@ std::int32_t PcmQueue::take(std::uint8_t* destination, std::int32_t length) {
     }
     count_ -= copied;
     return copied;
+}
+
+void PcmQueue::keepFirst(std::int32_t n) {
+    std::int32_t kept = 0;
+    for (auto chunk = chunks_.begin(); chunk != chunks_.end(); ++chunk) {
+        const auto left = static_cast<std::int32_t>(chunk->bytes.size() - chunk->readPos);
+        if (kept + left >= n) {
+            chunk->bytes.resize(chunk->readPos + static_cast<std::size_t>(std::max(n - kept, 0)));
+            chunks_.erase(std::next(chunk), chunks_.end());
+            if (chunks_.back().bytes.size() == chunks_.back().readPos) chunks_.pop_back();
+            count_ = std::min(count_, std::max(n, 0));
+            return;
+        }
+        kept += left;
+    }
 }
 
 void PcmQueue::clear() {

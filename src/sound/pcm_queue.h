@@ -12,6 +12,8 @@ public:
     // empties; 0 for a null destination or a length that is not positive.
     std::int32_t take(std::uint8_t* destination, std::int32_t length);
     std::int32_t count() const { return count_; }
+    // Drops every byte behind the first n.
+    void keepFirst(std::int32_t n);
     void clear();
 
 private:
