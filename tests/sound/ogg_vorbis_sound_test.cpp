@@ -147,11 +147,11 @@ TEST(OggVorbisSound, ReadingTakesWhatIsWaiting) {
     ASSERT_LT(waiting, 600000) << "decoding stops once the minimum waits, not at the end";
     EXPECT_EQ(sound.decodedBytes(), waiting) << "bytes waiting: nothing more is decoded";
 
-    std::vector<std::uint8_t> out(120000);
+    std::vector<std::uint8_t> out(600000);
     EXPECT_EQ(sound.read(nullptr, 10), 0);
     EXPECT_EQ(sound.read(out.data(), 0), 0);
-    EXPECT_EQ(sound.readAvailable(out.data(), 120000), waiting);
-    EXPECT_EQ(sound.readAvailable(out.data(), 120000), 0);
+    EXPECT_EQ(sound.readAvailable(out.data(), 600000), waiting);
+    EXPECT_EQ(sound.readAvailable(out.data(), 600000), 0);
 }
 
 TEST(OggVorbisSound, ALoopingSourceStartsOverWithItsFirstSamples) {
