@@ -60,8 +60,7 @@ std::int64_t SoundStream::fillRing() {
     source_->prefetch(bufferBytes_, looping_);
     platform::AudioRegions regions;
     if (!lockWithRetry(*buffer_, 0, 0, true, regions) || regions.first == nullptr) return -1;
-    const std::int32_t got = source_->readAvailable(regions.first, static_cast<std::int32_t>(regions.firstSize));
-    const auto taken = static_cast<std::uint32_t>(std::max(got, 0));
+    const std::uint32_t taken = take(regions.first, regions.firstSize);
     if (taken < regions.firstSize) std::memset(regions.first + taken, 0, regions.firstSize - taken);
     buffer_->unlock(regions.first, regions.firstSize, regions.second, regions.secondSize);
     source_->prefetch(bufferBytes_, looping_);
@@ -152,27 +151,41 @@ void SoundStream::write(std::uint32_t free) {
     if (!lockWithRetry(*buffer_, writePos_ % bufferBytes_, free, false, regions)) return;
     std::uint32_t first = 0;
     if (regions.firstSize > 0 && regions.first != nullptr) {
-        const std::int32_t got = source_->readAvailable(regions.first, static_cast<std::int32_t>(regions.firstSize));
-        const auto taken = static_cast<std::uint32_t>(std::max(got, 0));
+        const std::uint32_t taken = take(regions.first, regions.firstSize);
         if (taken < regions.firstSize) std::memset(regions.first + taken, 0, regions.firstSize - taken);
         dataEnd_ += taken;
         first = regions.firstSize;
     }
     std::uint32_t second = 0;
     if (regions.secondSize > 0 && regions.second != nullptr) {
-        const std::int32_t got = source_->readAvailable(regions.second, static_cast<std::int32_t>(regions.secondSize));
-        if (got <= 0) {
+        const std::uint32_t got = take(regions.second, regions.secondSize);
+        if (got == 0) {
             std::memset(regions.second, 0, regions.secondSize);
             second = regions.secondSize;
         } else {
             // Only what the source had is committed; the next refill goes on
             // from there.
-            dataEnd_ += static_cast<std::uint32_t>(got);
-            second = static_cast<std::uint32_t>(got);
+            dataEnd_ += got;
+            second = got;
         }
     }
     writePos_ += first + second;
     buffer_->unlock(regions.first, first, regions.second, second);
+}
+
+std::uint32_t SoundStream::take(std::uint8_t* destination, std::uint32_t bytes) {
+    std::uint32_t taken = 0;
+    while (taken < bytes) {
+        const std::int32_t got = source_->readAvailable(destination + taken, static_cast<std::int32_t>(bytes - taken));
+        if (got > 0) {
+            taken += static_cast<std::uint32_t>(got);
+            continue;
+        }
+        // A looping source that ran dry inside the region starts over right
+        // here, so the seam has neither silence nor a repeat.
+        if (!looping_ || source_->prefetch(bufferBytes_, true) <= 0) break;
+    }
+    return taken;
 }
 
 void SoundStream::resume() {

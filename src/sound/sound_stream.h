@@ -54,6 +54,8 @@ private:
     bool start(bool loop);
     void refill(std::uint32_t play);
     void write(std::uint32_t free);
+    // Reads up to bytes from the source, going round when it loops.
+    std::uint32_t take(std::uint8_t* destination, std::uint32_t bytes);
     // After frames stood still for longer than the ring holds.
     void resume();
     void enterEmpty();
