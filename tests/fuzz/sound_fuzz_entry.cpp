@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint32_t kRing = 88200;
+constexpr std::uint32_t kRing = 16384;  // smaller than the game's, so more inputs run
 
 void decodeAsEffect(SoundSource& source) {
     platform::AudioFormat format;

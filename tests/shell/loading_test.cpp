@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,24 @@ TEST_F(LoadedGameTest, ASwitchOfTheDisplayLoadsEverythingAgain) {
     EXPECT_EQ(game.screen.score, 320) << "a switch does not end the round's numbers";
     EXPECT_EQ(game.screen.titleImage.width(), 640);
     EXPECT_EQ(video.devicesCreated(), 2);
+    EXPECT_EQ(game.screen.music.state(), SoundStream::State::Playing) << "the music starts again after the switch";
+    EXPECT_EQ(game.screen.music.played(), 0u) << "from its beginning";
+}
+
+TEST_F(LoadedGameTest, EffectsAreHeardOnlyWhileTheWindowIsInTheForeground) {
+    start(gamedata::gameFiles());
+    ASSERT_TRUE(game.screen.missSound.isLoaded());
+    game.screen.music.unload();  // the effect alone
+    const auto heard = [this] {
+        audio.captured.clear();
+        game.screen.missSound.restart();
+        audio.pump(500);
+        return std::any_of(audio.captured.begin(), audio.captured.end(), [](std::int16_t s) { return s != 0; });
+    };
+    app.windowProcedure(game.window, WM_ACTIVATE, activateParam(WA_INACTIVE, false), 0);
+    EXPECT_FALSE(heard());
+    app.windowProcedure(game.window, WM_ACTIVATE, activateParam(WA_ACTIVE, false), 0);
+    EXPECT_TRUE(heard());
 }
 
 TEST_F(LoadedGameTest, OversizedSettingsAreRefused) {
