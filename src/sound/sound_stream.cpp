@@ -90,6 +90,7 @@ bool SoundStream::start(bool loop) {
         }
         std::uint32_t play = 0;
         if (buffer_->position(play) == platform::AudioResult::Ok) refill(play);
+        if (!buffer_) return false;  // a stopped stream whose data had run out finished there
     }
     return buffer_->play(true) == platform::AudioResult::Ok;
 }
