@@ -28,7 +28,7 @@ xdotool click 1
 # that the music alone is heard across it; eight of them, each heard out,
 # since on a busy machine a single click may reach the game late.
 : >"$WORK/clicks"
-for pause in 8 1.4 1.4 1.4 1.4 1.4 1.4 1.4; do
+for pause in 8 1.6 1.6 1.6 1.6 1.6 1.6 1.6; do
   sleep "$pause"
   size=$(stat -c %s "$WORK/capture.raw")
   grown=$size
