@@ -41,16 +41,19 @@ score_changed() {
   [ "$n" -gt 40 ]
 }
 
-# lead <x> <y> <earlier blobs...>: where the figure whose blob is at (x, y)
-# will be at the click: ahead along the way it came from the nearest earlier blob.
-lead() {
+# leads <x> <y> <earlier blobs...>: where the figure whose blob is at (x, y)
+# may be at the click, nearest first: ahead along the way it came from the
+# nearest earlier blob, by a few guesses of how long the screenshots and the
+# click take on a busy machine.
+leads() {
   local x=$1 y=$2
   shift 2
   printf '%s\n' "$@" | awk -v x="$x" -v y="$y" '
     NF == 2 { d = ($1 - x) ^ 2 + ($2 - y) ^ 2; if (best == "" || d < best) { best = d; px = $1; py = $2 } }
     END {
-      if (best == "" || best > 200 ^ 2) { printf "%d %d\n", x, y; exit }
-      printf "%d %d\n", x + 1.5 * (x - px), y + 1.5 * (y - py)
+      if (best == "" || best > 200 ^ 2) { px = x; py = y }
+      n = split("1.5 1 2.5 0.5", k, " ")
+      for (i = 1; i <= n; i++) printf "%d %d\n", x + k[i] * (x - px), y + k[i] * (y - py)
     }'
 }
 
@@ -83,14 +86,18 @@ for attempt in $(seq 1 40); do
   # attempts try the others.
   targets=()
   for blob in "${blobs[@]}"; do
-    read -r tx ty < <(lead $blob "${earlier[@]}")
-    [ "$tx" -ge "$STILL_FROM" ] && [ "$tx" -le "$STILL_TO" ] && targets+=("$tx $ty")
+    read -r tx ty < <(leads $blob "${earlier[@]}" | head -1)
+    [ "$tx" -ge "$STILL_FROM" ] && [ "$tx" -le "$STILL_TO" ] && targets+=("$blob")
   done
   [ "${#targets[@]}" -gt 0 ] || continue
   target=${targets[$(( attempt % ${#targets[@]} ))]}
-  if [ "$shots_fired" -gt 0 ] && [ $((shots_fired % 10)) = 0 ]; then xdotool click 3; fi
-  xdotool mousemove $target click 1
-  shots_fired=$((shots_fired + 1))
+  # A quick burst along the figure's way, so a slow moment of the machine
+  # between the last screenshot and the click does not make every shot miss.
+  while read -r tx ty; do
+    if [ "$shots_fired" -gt 0 ] && [ $((shots_fired % 10)) = 0 ]; then xdotool click 3; fi
+    xdotool mousemove "$tx" "$ty" click 1
+    shots_fired=$((shots_fired + 1))
+  done < <(leads $target "${earlier[@]}")
   grab after
   mouse_to 320 300
   if score_changed c after; then
