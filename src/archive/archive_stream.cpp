@@ -114,3 +114,9 @@ std::int32_t ArchiveStream::readUpTo(void* destination, std::int32_t n) {
     const std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(n, left));
     return readExact(destination, static_cast<std::uint32_t>(count)) ? count : 0;
 }
+
+bool ArchiveStream::chargePixels(std::uint64_t pixels, std::uint64_t limit) {
+    if (pixelsCharged_ > limit || pixels > limit - pixelsCharged_) return false;
+    pixelsCharged_ += pixels;
+    return true;
+}

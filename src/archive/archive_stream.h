@@ -48,6 +48,11 @@ public:
     // 0 when nothing is left, no record is current or the read failed.
     std::int32_t readUpTo(void* destination, std::int32_t n);
 
+    // The pictures decoded from this stream's entries share one budget: takes
+    // pixels from it, or returns false and takes nothing when the total would
+    // pass limit.
+    bool chargePixels(std::uint64_t pixels, std::uint64_t limit);
+
 private:
     std::int64_t recordEnd() const { return recordStart_ + 4 + static_cast<std::int64_t>(length_); }
 
@@ -58,6 +63,7 @@ private:
     std::int64_t length_ = -1;
     char tag_[2] = {0, 0};
     bool inRecord_ = false;
+    std::uint64_t pixelsCharged_ = 0;
 };
 
 // Compares a record tag with the two letters of name, byte for byte.
