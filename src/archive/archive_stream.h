@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class Archive;
 
@@ -37,6 +38,10 @@ public:
     // True when a record is current and its tag is the two letters of name.
     bool tagIs(const char* name) const;
     bool inRecord() const { return inRecord_; }
+    // The tag and the entry offset of the record begun last, for telling
+    // where damaged data lies; an empty tag and -1 before any record.
+    std::string lastRecordTag() const;
+    std::int32_t lastRecordStart() const { return lastRecordStart_; }
 
     std::int32_t tell() const;
     bool readExact(void* destination, std::uint32_t n);
@@ -64,6 +69,7 @@ private:
     char tag_[2] = {0, 0};
     bool inRecord_ = false;
     std::uint64_t pixelsCharged_ = 0;
+    std::int32_t lastRecordStart_ = -1;
 };
 
 // Compares a record tag with the two letters of name, byte for byte.
