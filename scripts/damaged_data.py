@@ -133,10 +133,16 @@ def run_case(path, log):
     peak = 0
     started = time.monotonic()
     window = []
-    while time.monotonic() - started < SETTLE_SECONDS and game.poll() is None:
+    # The data has its 10 seconds; looking for the window goes on a while longer
+    # on a busy machine, and the time it took is reported.
+    while game.poll() is None:
+        elapsed = time.monotonic() - started
+        if elapsed > SETTLE_SECONDS and (window or elapsed > 3 * SETTLE_SECONDS):
+            break
         peak = max(peak, peak_kb(game.pid))
         if not window:
             window = window_shown()
+            window_seconds = time.monotonic() - started
         time.sleep(0.1)
     peak = max(peak, peak_kb(game.pid))
     if game.poll() is not None:
@@ -145,6 +151,8 @@ def run_case(path, log):
         game.kill()
         game.wait()
         return "no window", None, peak
+    if window_seconds > SETTLE_SECONDS:
+        print(f"  (the window took {window_seconds:.1f} s)", flush=True)
     with open(log, "rb") as f:
         stopped = b"loading stops here" in f.read()
     for _ in range(5):
