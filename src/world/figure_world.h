@@ -30,14 +30,25 @@ public:
     bool load(ArchiveStream* stream, platform::VideoDevice* device);
     void clear();
 
-    // Figures do not move or take shots yet: a round has none.
-    void startRound() {}
-    void updateLayer(std::int32_t, std::uint32_t, float, std::int32_t, platform::VideoSurface*, platform::Rect*,
-                     std::int32_t, std::int32_t, const Font&) {}
-    bool hitLayer(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                  ScoreKeeper&) {
-        return false;
-    }
+    // Empties the scene for a new round: popups and figures go, the spawn
+    // clocks restart, and every type places its opening figures. Hit effects
+    // are left to run out.
+    void startRound();
+    // One layer pass of the play frame, right after the background layer of
+    // the same index: spawns, moves, draws and retires the figures of that
+    // layer, then draws its hit effects and score popups.
+    void updateLayer(std::int32_t layer, std::uint32_t now, float factor, std::int32_t scroll,
+                     platform::VideoSurface* target, platform::Rect* rect, std::int32_t widest,
+                     std::int32_t viewWidth, const Font& font);
+    // A shot at (x - dx, y - dy) against the figures of one layer, as they
+    // were last drawn: the newest figure of the last type under an opaque
+    // pixel is hit, unless the landscape layer blockingLayer lies in front.
+    bool hitLayer(std::int32_t layer, std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                  std::int32_t blockingLayer, ScoreKeeper& screen);
+
+    // A gallery may ask for any number of figures; beyond this many a type
+    // neither places nor spawns more, so a frame stays affordable.
+    static constexpr std::int32_t kMostFiguresPerType = 200;
 
     // The first animation with that id, or null.
     FigureAnimation* findAnimation(std::int32_t id);
@@ -51,6 +62,18 @@ public:
     std::list<HitEffect>& effects() { return effects_; }
 
 private:
+    void updateType(FigureType& type, std::uint32_t now, float factor, std::int32_t scroll,
+                    platform::VideoSurface* target, platform::Rect* rect, std::int32_t widest, std::int32_t viewWidth);
+    void trySpawn(FigureType& type, std::uint32_t now, std::int32_t rightStartX);
+    void moveFigures(FigureType& type, const SpriteAnimation& look, std::uint32_t now, float factor,
+                     std::int32_t scroll, float range, platform::VideoSurface* target, platform::Rect* rect,
+                     std::int32_t viewWidth);
+    void applyHit(FigureType& type, std::list<Figure>::iterator figure, std::int32_t layer, ScoreKeeper& screen);
+    void drawEffects(platform::VideoSurface* target, platform::Rect* rect, std::int32_t scroll, float factor,
+                     std::int32_t layer);
+    void drawPopups(platform::VideoSurface* target, platform::Rect* rect, std::int32_t scroll, float factor,
+                    std::int32_t layer, const Font& font);
+
     void loadTypes(ArchiveStream& stream, platform::VideoDevice* device);
     void resolveDeathAnimations();
     void loadAnimations(ArchiveStream& stream, platform::VideoDevice* device);

@@ -10,31 +10,6 @@ WORK=$(mktemp -d)
 mkdir -p "$SHOTS"
 . "$(dirname "$0")/e2e_lib.sh"
 
-# differs <a> <b> <geometry>: the two screenshots differ inside the crop.
-differs() {
-  local n
-  n=$(/usr/bin/compare -metric AE -fuzz 8% "$SHOTS/$1.png[$3]" "$SHOTS/$2.png[$3]" null: 2>&1 |
-      awk '{ printf "%d", $1 }')
-  [ "$n" -gt 50 ]
-}
-
-# The picture (640x480) lies centred in the window at a whole factor or with
-# bars: map picture points to screen points.
-picture_point() {
-  read -r gx gy gw gh < <(geometry)
-  local s=$(( gw / 640 < gh / 480 ? gw / 640 : gh / 480 ))
-  local ox=$(( gx + (gw - 640 * s) / 2 )) oy=$(( gy + (gh - 480 * s) / 2 ))
-  echo $(( ox + $1 * s )) $(( oy + $2 * s ))
-}
-picture_crop() {  # picture_crop x y w h -> an ImageMagick crop in screen pixels
-  read -r gx gy gw gh < <(geometry)
-  local s=$(( gw / 640 < gh / 480 ? gw / 640 : gh / 480 ))
-  local ox=$(( gx + (gw - 640 * s) / 2 )) oy=$(( gy + (gh - 480 * s) / 2 ))
-  echo "$(( $3 * s ))x$(( $4 * s ))+$(( ox + $1 * s ))+$(( oy + $2 * s ))"
-}
-mouse_to() { xdotool mousemove $(picture_point "$1" "$2"); }
-click_at() { mouse_to "$1" "$2"; sleep 0.2; xdotool click 1; }
-
 start_game "$GAME"
 shot loading
 sleep 4

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# A player in a round: spots a figure that moves by comparing screenshots,
+# shoots where it is about to be, and sees the round change: the score in the
+# HUD moves.
+# Keeps one picture of figures in flight and one of the moment after a hit
+# (the number rising, the burst) in the shots folder.
+GAME=$1
+SHOTS=$2
+WORK=$(mktemp -d)
+mkdir -p "$SHOTS"
+. "$(dirname "$0")/e2e_lib.sh"
+
+# grab <name>: a quick uncompressed screenshot into the scratch folder.
+grab() { /usr/bin/import -silent -window root "$WORK/$1.miff" || fail "screenshot $1"; }
+
+# moving_blobs <a> <b> <crop>: "x y" screen centres of the larger changes
+# between two quick screenshots inside the crop, largest first. The change is
+# found at a quarter of the size and widened a little, so the leading and
+# trailing edges of one figure make one blob.
+moving_blobs() {
+  local crop=$3 ox oy
+  ox=$(echo "$crop" | awk -F'+' '{ print $2 }')
+  oy=$(echo "$crop" | awk -F'+' '{ print $3 }')
+  /usr/bin/compare -fuzz 10% "$WORK/$1.miff[$crop]" "$WORK/$2.miff[$crop]" -compose src \
+    -highlight-color white -lowlight-color black "$WORK/diff.miff" 2>/dev/null
+  /usr/bin/convert "$WORK/diff.miff" -scale 25% -threshold 10% -morphology Dilate Disk:2 \
+    -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null |
+    awk -v ox="$ox" -v oy="$oy" '$NF ~ /gray\(255\)|255,255,255/ && $4 >= 50 {
+        split($3, c, ","); printf "%d %d %d\n", $4, ox + 4 * c[1], oy + 4 * c[2] }' |
+    sort -rn | awk '{ print $2, $3 }'
+}
+
+# score_changed <a> <b>: the digits of the score differ. Only their near-white
+# fill is compared, so a figure passing behind the HUD does not count.
+score_changed() {
+  local n
+  for shot in "$1" "$2"; do
+    /usr/bin/convert "$WORK/$shot.miff[$DIGITS]" -separate -evaluate-sequence Min -threshold 94% "$WORK/$shot-digits.miff"
+  done
+  n=$(/usr/bin/compare -metric AE "$WORK/$1-digits.miff" "$WORK/$2-digits.miff" null: 2>&1 | awk '{ printf "%d", $1 }')
+  [ "$n" -gt 40 ]
+}
+
+# lead <x> <y> <earlier blobs...>: where the figure whose blob is at (x, y)
+# will be at the click: ahead along the way it came from the nearest earlier blob.
+lead() {
+  local x=$1 y=$2
+  shift 2
+  printf '%s\n' "$@" | awk -v x="$x" -v y="$y" '
+    NF == 2 { d = ($1 - x) ^ 2 + ($2 - y) ^ 2; if (best == "" || d < best) { best = d; px = $1; py = $2 } }
+    END {
+      if (best == "" || best > 200 ^ 2) { printf "%d %d\n", x, y; exit }
+      printf "%d %d\n", x + 1.5 * (x - px), y + 1.5 * (y - py)
+    }'
+}
+
+start_game "$GAME"
+sleep 4
+click_at 320 300  # into a round
+sleep 1.5
+
+FIELD=$(picture_crop 0 50 640 360)  # below the clock and score, above the cartridges
+DIGITS=$(picture_crop 520 6 120 30)
+# Aiming stays between the scrolling bands at the edges, so the landscape
+# behind the score holds still while the player looks for a change.
+read -r STILL_FROM _ < <(picture_point 222 0)
+read -r STILL_TO _ < <(picture_point 418 0)
+shots_fired=0
+seen_moving=0
+for attempt in $(seq 1 40); do
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the round: $(cat "$WORK/game.log")"
+  mouse_to 320 300
+  sleep 0.2
+  grab a
+  grab b
+  grab c
+  mapfile -t earlier < <(moving_blobs a b "$FIELD")
+  mapfile -t blobs < <(moving_blobs b c "$FIELD")
+  [ "${#blobs[@]}" -gt 0 ] || continue
+  seen_moving=$((seen_moving + 1))
+  [ "$seen_moving" = 1 ] && /usr/bin/convert "$WORK/c.miff" "$SHOTS/figures-flying.png"
+  # Figures in the middle of the view, the largest change first: later
+  # attempts try the others.
+  targets=()
+  for blob in "${blobs[@]}"; do
+    read -r tx ty < <(lead $blob "${earlier[@]}")
+    [ "$tx" -ge "$STILL_FROM" ] && [ "$tx" -le "$STILL_TO" ] && targets+=("$tx $ty")
+  done
+  [ "${#targets[@]}" -gt 0 ] || continue
+  target=${targets[$(( attempt % ${#targets[@]} ))]}
+  if [ "$shots_fired" -gt 0 ] && [ $((shots_fired % 10)) = 0 ]; then xdotool click 3; fi
+  xdotool mousemove $target click 1
+  shots_fired=$((shots_fired + 1))
+  grab after
+  mouse_to 320 300
+  if score_changed c after; then
+    /usr/bin/convert "$WORK/after.miff" "$SHOTS/figure-shot.png"
+    echo "hit after $shots_fired shots, $attempt looks"
+    escape_out
+    wait_exit 0
+    echo "shoot test passed"
+    exit 0
+  fi
+done
+[ "$seen_moving" -gt 0 ] || fail "no figure moved in the round"
+fail "$shots_fired shots at moving figures, none changed the score"
