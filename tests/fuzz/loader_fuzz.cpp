@@ -16,9 +16,11 @@
 #include "fakes/manual_clock.h"
 #include "image/picture_limits.h"
 #include "platform/game_error.h"
+#include "platform/random.h"
 #include "platform/video_system.h"
 #include "shell/game_screen.h"
 #include "world/figure_world.h"
+#include "world/score_keeper.h"
 #include "world/parallax_background.h"
 
 namespace {
@@ -132,10 +134,43 @@ void loadLandscape(ArchiveStream& stream) {
     }
 }
 
-void loadFigures(ArchiveStream& stream) {
+// Takes the score the shots bring, as the game's screen does.
+class Score final : public ScoreKeeper {
+public:
+    bool hasShots() const override { return true; }
+    void playEmpty() override {}
+    void addScore(std::int32_t points) override { total += points; }
+    std::int64_t total = 0;
+};
+
+// Loads the figures, then plays a short round with them: frames of every
+// layer across the landscape and shots into every layer.
+void loadFigures(ArchiveStream& stream, ManualClock& clock) {
     Scene& s = scene();
     FigureWorld world;
-    world.load(&stream, s.device.get());
+    if (!world.load(&stream, s.device.get())) return;
+    // The same draws for every run of an input, so a finding replays.
+    std::uint32_t seed = 1;
+    platform::setRandomSource([&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::int32_t>((seed >> 16) & 0x7FFF);
+    });
+    world.startRound();
+    Font font;
+    Score score;
+    for (std::int32_t frame = 0; frame < 24; ++frame) {
+        clock.advance(frame % 2 == 0 ? 16 : 700);
+        const std::int32_t scroll = frame * 97;
+        for (std::int32_t layer = 0; layer <= 5; ++layer) {
+            platform::Rect clip = s.clip;
+            world.updateLayer(layer, clock.now(), 0.25f * static_cast<float>(layer), scroll, s.target.get(), &clip,
+                              2500, 640, font);
+        }
+        for (std::int32_t layer = 5; layer >= 0; --layer) {
+            if (world.hitLayer(layer, (frame * 53) % 640, (frame * 31) % 480, 0, 0, frame % 7 - 1, score)) break;
+        }
+    }
+    platform::setRandomSource({});
 }
 
 void loadFonts(ArchiveStream& stream) {
@@ -187,7 +222,7 @@ void fuzzLoader(const std::uint8_t* data, std::size_t size) {
         switch (selector) {
             case 0: loadSettingsAndScreens(*stream); break;
             case 1: loadLandscape(*stream); break;
-            case 2: loadFigures(*stream); break;
+            case 2: loadFigures(*stream, clock); break;
             case 3: loadFonts(*stream); break;
             default: loadPictures(*stream); break;
         }
