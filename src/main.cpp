@@ -1,4 +1,6 @@
+#include "platform/file_key_value_store.h"
 #include "platform/own_path.h"
+#include "platform/sdl/sdl_termination.h"
 #include "platform/sdl/sdl_video_system.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "shell/application.h"
@@ -8,6 +10,8 @@
 namespace {
 
 // The platform outlives the game objects that use it.
+platform::SdlTermination termination;
+platform::FileKeyValueStore store(platform::defaultStoreRoots());
 platform::SdlWindowSystem windowSystem;
 platform::SdlVideoSystem videoSystem([](platform::WindowHandle window) { return windowSystem.sdlWindow(window); });
 
@@ -15,6 +19,7 @@ platform::Services makeServices() {
     platform::Services services;
     services.windows = &windowSystem;
     services.video = &videoSystem;
+    services.store = &store;
     return services;
 }
 

@@ -23,6 +23,11 @@ bool isNameCharacter(std::int32_t code) {
 
 HighscoreTable::HighscoreTable() { setDefaults(); }
 
+HighscoreTable::~HighscoreTable() {
+    if (owner_ != nullptr) save(owner_->tableName());
+    release();
+}
+
 void HighscoreTable::setDefaults() {
     std::memset(names, 0, sizeof names);
     std::memset(scores, 0, sizeof scores);
@@ -32,6 +37,7 @@ void HighscoreTable::setDefaults() {
         scores[count] = row.score;
         ++count;
     }
+    capturedFrame.reset();
     editRow = -1;
     editY = 0;
     inserted = false;
@@ -59,6 +65,8 @@ bool HighscoreTable::isUncovered() const {
 }
 
 void HighscoreTable::makeOffer() {
+    // Entered with Escape there is no score to offer, even to a stored row below zero.
+    if (newScore <= 0) return;
     for (std::int32_t i = 0; i < count; ++i) {
         if (scores[i] < newScore) {
             for (std::int32_t j = count - 1; j > i; --j) {
@@ -86,17 +94,12 @@ void HighscoreTable::onChar(std::int32_t code) {
     if (code == 13) {
         editRow = -1;
         editY = 0;
+        // Stored now, so a crash or a kill later does not take the name with it.
+        if (owner_ != nullptr) save(owner_->tableName());
     } else if (code == 8) {
         if (n > 0) name[n - 1] = '\0';
     } else if (n < static_cast<std::size_t>(kNameBytes - 1)) {
         name[n] = static_cast<char>(code);
         name[n + 1] = '\0';
     }
-}
-
-bool HighscoreTable::load(const char*) { return false; }
-
-bool HighscoreTable::save(const char* name) {
-    // An empty name stores nothing and is no failure; anything else needs a store.
-    return name == nullptr || name[0] == '\0';
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "display/surface.h"
 #include "highscore/highscore_owner.h"
+#include "platform/key_value_store.h"
 #include "platform/messages.h"
 #include "platform/video_system.h"
 
@@ -17,9 +20,18 @@ public:
     static constexpr std::int32_t kFirstRowY = 80;
     static constexpr std::int32_t kRowStep = 38;
 
+    // The largest stored table text that is read.
+    static constexpr std::size_t kLargestText = 10240;
+
     HighscoreTable();
+    // Saves under the owner's table name, then releases.
+    ~HighscoreTable();
+    HighscoreTable(const HighscoreTable&) = delete;
+    HighscoreTable& operator=(const HighscoreTable&) = delete;
 
     void setOwner(HighscoreOwner* owner) { owner_ = owner; }
+    // Where the table is kept; without a store nothing is loaded or saved.
+    void setStore(platform::KeyValueStore* store) { store_ = store; }
     void setDefaults();
     // Starts a new showing of the screen; rows and editing stay.
     void resetEntry();
@@ -32,9 +44,17 @@ public:
     // uncovers the table, then the table with the name being typed.
     void draw(platform::VideoSurface* target, const platform::Rect* clip, bool flag);
 
-    // Kept in memory until there is a store for them.
+    // The table under "Software\Marrowdale\<name>": the shared root first,
+    // unless this player cannot write there and has a table of their own. A
+    // stored table whose check value does not match brings back the built-in
+    // rows. False when nothing readable is stored; the rows then stay.
     bool load(const char* name);
+    // True when written, and for an empty name, which stores nothing.
     bool save(const char* name);
+    // The stored form: one "name, score" line per row.
+    std::string text() const;
+    // Rows from the stored form; at most kCapacity rows, names cut to fit.
+    void parse(const std::string& text);
 
     char names[kCapacity][kNameBytes] = {};
     std::int32_t scores[kCapacity] = {};
@@ -55,4 +75,5 @@ private:
     void drawTable(platform::VideoSurface* target, const platform::Rect* clip);
 
     HighscoreOwner* owner_ = nullptr;
+    platform::KeyValueStore* store_ = nullptr;
 };

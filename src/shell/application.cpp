@@ -166,6 +166,9 @@ void Application::switchToWindowed() {
 }
 
 void Application::reloadForMode(bool fullscreen) {
+    // The stored table is read again below: the rows entered since it was
+    // last written, and a name still being typed, must be in it first.
+    game_.screen.highscores.save(game_.screen.highscoreName);
     game_.background.clear();
     game_.world.clear();
     game_.screen.releaseAll();

@@ -4,7 +4,9 @@
 #include "platform/window_system.h"
 
 Game::Game(const platform::Services& services)
-    : display(services.video), lastScrollTick(platform::tickCount()), services_(services) {}
+    : display(services.video), lastScrollTick(platform::tickCount()), services_(services) {
+    screen.highscores.setStore(services.store);
+}
 
 Game::~Game() = default;
 

@@ -1,7 +1,7 @@
 #include "display/plain_surface.h"
+#include "highscore/credits.h"
 #include "platform/clock.h"
 #include "platform/game_error.h"
-#include "shell/credits.h"
 #include "shell/game_screen.h"
 #include "shell/hud_text.h"
 

@@ -6,6 +6,9 @@ fail() { echo "FAIL: $*" >&2; [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/
 # The scratch folder goes when the script ends, however it ends.
 trap 'rm -rf "$WORK"' EXIT
 
+# The highscore table is kept in the scratch folder, never in the player's own.
+export XDG_DATA_HOME="$WORK/data"
+
 # launch_game <binary>: starts the game and waits up to 30 seconds for its
 # window; sets GAME_PID and WID (empty when none appeared).
 launch_game() {

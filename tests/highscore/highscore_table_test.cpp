@@ -6,18 +6,10 @@
 #include "display/font.h"
 #include "fakes/manual_clock.h"
 #include "highscore/highscore_table.h"
+#include "table_owner.h"
 #include "platform/video_system.h"
 
 namespace {
-
-class Owner : public HighscoreOwner {
-public:
-    std::int32_t pictureWidth() const override { return 640; }
-    std::int32_t pictureHeight() const override { return 480; }
-    const char* tableName() const override { return ""; }
-    const Font& tableFont() const override { return font; }
-    Font font;
-};
 
 class HighscoreTableTest : public ::testing::Test {
 protected:
@@ -26,7 +18,7 @@ protected:
     void uncover() { table.revealX = 630; }
     std::string name(int row) const { return table.names[row]; }
 
-    Owner owner;
+    TableOwner owner;
     HighscoreTable table;
 };
 
@@ -55,6 +47,19 @@ TEST_F(HighscoreTableTest, ANewScoreTakesTheRowItBeats) {
     table.makeOffer();
     EXPECT_EQ(name(1), "Quillon");
     EXPECT_EQ(name(8), "Ostin");
+}
+
+TEST_F(HighscoreTableTest, BuiltInRowsComeBackWithoutTheKeptPictureOrEditing) {
+    auto device = platform::createOffscreenDevice(platform::kFormat565);
+    table.capturedFrame = device->createSurface(640, 480);
+    table.newScore = 950;
+    table.makeOffer();
+    table.setDefaults();
+    EXPECT_EQ(table.capturedFrame, nullptr);
+    EXPECT_EQ(table.editRow, -1);
+    EXPECT_EQ(table.editY, 0);
+    EXPECT_EQ(name(0), "Quillon");
+    EXPECT_EQ(table.scores[0], 900);
 }
 
 TEST_F(HighscoreTableTest, NameEntryKeepsElevenAcceptedCharacters) {
