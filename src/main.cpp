@@ -1,5 +1,6 @@
 #include "platform/file_key_value_store.h"
 #include "platform/own_path.h"
+#include "platform/sdl/sdl_audio_system.h"
 #include "platform/sdl/sdl_termination.h"
 #include "platform/sdl/sdl_video_system.h"
 #include "platform/sdl/sdl_window_system.h"
@@ -14,21 +15,24 @@ platform::SdlTermination termination;
 platform::FileKeyValueStore store(platform::defaultStoreRoots());
 platform::SdlWindowSystem windowSystem;
 platform::SdlVideoSystem videoSystem([](platform::WindowHandle window) { return windowSystem.sdlWindow(window); });
+platform::SdlAudioSystem audioSystem;
 
 platform::Services makeServices() {
     platform::Services services;
     services.windows = &windowSystem;
     services.video = &videoSystem;
     services.store = &store;
+    services.audio = &audioSystem;
     return services;
 }
 
 const platform::Services services = makeServices();
 
-// Constructed in this order and destroyed in reverse: the sound device goes
-// first, then the game, whose screen saves the highscore table on its way out.
-Game game(services);
+// Constructed in this order and destroyed in reverse: the game goes first
+// (its screen saves the highscore table on its way out and gives up its
+// sounds), then the sound device its sounds were made on.
 SoundDevice soundDevice(services.audio);
+Game game(services, &soundDevice);
 
 }  // namespace
 

@@ -85,6 +85,7 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
             return 0;
         case WM_ACTIVATE:
             game_.active = highWord(wParam) == 0;
+            soundDevice_.setForeground(lowWord(wParam) != WA_INACTIVE);
             return 0;
         case WM_GETMINMAXINFO:
             if (!game_.fullscreen) {

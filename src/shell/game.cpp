@@ -3,8 +3,8 @@
 #include "platform/clock.h"
 #include "platform/window_system.h"
 
-Game::Game(const platform::Services& services)
-    : display(services.video), lastScrollTick(platform::tickCount()), services_(services) {
+Game::Game(const platform::Services& services, SoundDevice* sound)
+    : display(services.video), lastScrollTick(platform::tickCount()), services_(services), sound_(sound) {
     screen.highscores.setStore(services.store);
 }
 

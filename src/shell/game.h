@@ -11,12 +11,15 @@
 #include "world/figure_world.h"
 #include "world/parallax_background.h"
 
+class SoundDevice;
+
 // The running game: display, landscape, figures, round, keyboard and state.
 class Game {
 public:
     static constexpr std::size_t kCommandLineBytes = 1024;
 
-    explicit Game(const platform::Services& services);
+    // sound, when there is one, must outlive the game: its sounds play through it.
+    explicit Game(const platform::Services& services, SoundDevice* sound = nullptr);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -59,4 +62,5 @@ private:
     void forgetStaleCapture();
 
     platform::Services services_;
+    SoundDevice* sound_;
 };

@@ -78,7 +78,7 @@ bool Game::loadSettings() {
         ArchiveStream* stream = data.open(commandLine);
         if (stream == nullptr) return false;
         if (!stream->openEntry("stuff.x")) return false;
-        screen.loadSoundsAndSettings(stream);
+        screen.loadSoundsAndSettings(stream, sound_);
         stream->closeEntry();
     } catch (const GameError&) {
         return false;
@@ -135,7 +135,7 @@ bool Game::loadAssets() {
         };
         const auto ignored = [](bool) { return true; };
         if (!loadFile("back.nb", 1, [&] { return ignored(background.load(stream, device)); }) ||
-            !loadFile("figur.xx", 2, [&] { return world.load(stream, device); }) ||
+            !loadFile("figur.xx", 2, [&] { return world.load(stream, device, sound_); }) ||
             !loadFile("cur.nl", 3, [&] { return ignored(readImage(stream, &screen.cursor, device)); }) ||
             !loadFile("font.nl", 4, [&] { return ignored(screen.loadBigFont(stream, device)); }) ||
             !loadFile("fonts.nl", 5, [&] { return ignored(screen.loadSmallFont(stream, device)); }) ||

@@ -16,6 +16,7 @@ class VideoSurface;
 class VideoDevice;
 }  // namespace platform
 class ArchiveStream;
+class SoundDevice;
 
 // The round (clock, score, magazine), its sounds, fonts and pictures, the
 // highscore table and the settings read from the data.
@@ -43,7 +44,7 @@ public:
     void resetRound();
 
     // Loaders over an open entry of the data; device makes the pictures.
-    bool loadSoundsAndSettings(ArchiveStream* stream);
+    bool loadSoundsAndSettings(ArchiveStream* stream, const SoundDevice* sound);
     bool loadTitleImage(ArchiveStream* stream, platform::VideoDevice* device);
     bool loadScreenImages(ArchiveStream* stream, platform::VideoDevice* device);
     bool loadBigFont(ArchiveStream* stream, platform::VideoDevice* device);

@@ -28,7 +28,7 @@ bool readFlag(ArchiveStream& stream, bool& field) {
 
 }  // namespace
 
-bool GameScreen::loadSoundsAndSettings(ArchiveStream* stream) {
+bool GameScreen::loadSoundsAndSettings(ArchiveStream* stream, const SoundDevice* sound) {
     if (stream == nullptr) return false;
     char tag[2];
     for (;;) {
@@ -36,9 +36,9 @@ bool GameScreen::loadSoundsAndSettings(ArchiveStream* stream) {
         const bool settings = tagEquals(tag, "SS");
         if (tagEquals(tag, "S1") || tagEquals(tag, "S2") || tagEquals(tag, "S3")) {
             SoundChannel& channel = tag[1] == '1' ? missSound : (tag[1] == '2' ? emptySound : reloadSound);
-            if (!channel.load(stream, false)) return false;
+            if (!channel.load(stream, false, sound)) return false;
         } else if (tagEquals(tag, "S4")) {
-            music.open(stream);
+            music.open(stream, sound);
         } else if (settings) {
             if (!readI32(*stream, width) || !readI32(*stream, height) || !readI32(*stream, roundMinutes) ||
                 !readI32(*stream, roundSeconds) || !readI32(*stream, magazineSize) ||

@@ -1,22 +1,36 @@
 #pragma once
 
-class ArchiveStream;
+#include "sound/sound_buffer.h"
+#include "sound/sound_stream.h"
 
-// A triggerable sound effect. Until there is sound output a channel cannot be
-// made playable: loading then leaves it silent, which is no failure.
+class ArchiveStream;
+class SoundDevice;
+
+// A triggerable sound: one voice, so a restart cuts what still sounds and
+// starts from the first sample. Effects play from a fully decoded buffer;
+// a streamed channel plays through a ring like the music.
 class SoundChannel {
 public:
-    // False only without a stream; the record is left for the caller to end.
-    bool load(ArchiveStream* stream, bool streamed) {
-        if (stream == nullptr) return false;
-        streamed_ = streamed;
-        return true;
+    SoundChannel() = default;
+    ~SoundChannel() {
+        stream.unload();
+        effect.unload();
     }
-    bool isLoaded() const { return loaded_; }
-    void restart() {}
-    void unload() { loaded_ = false; }
+    SoundChannel(const SoundChannel&) = delete;
+    SoundChannel& operator=(const SoundChannel&) = delete;
+
+    // False only without a stream (nothing changes then). A record that
+    // makes no sound, or a missing device, leaves the channel silent, which
+    // is no failure. The record is left for the caller to end.
+    bool load(ArchiveStream* stream, bool streamed, const SoundDevice* device);
+    void restart();
+    void unload();
+
+    bool isLoaded() const { return streamed_ ? stream.isLoaded() : effect.state() != SoundBuffer::State::Empty; }
+
+    SoundBuffer effect;
+    SoundStream stream;
 
 private:
-    bool loaded_ = false;
     bool streamed_ = false;
 };

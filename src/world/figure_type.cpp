@@ -14,7 +14,7 @@ constexpr std::int32_t kParameterRecordSize = 45;
 
 FigureType::FigureType() : lastSpawnTick(platform::tickCount()) {}
 
-bool FigureType::load(ArchiveStream* stream, platform::VideoDevice* device) {
+bool FigureType::load(ArchiveStream* stream, platform::VideoDevice* device, const SoundDevice* soundDevice) {
     if (!stream) return false;
     using namespace recordfields;
     try {
@@ -22,7 +22,7 @@ bool FigureType::load(ArchiveStream* stream, platform::VideoDevice* device) {
         begin(*stream, tag);
         if (tagEquals(tag, "SD")) {
             // Effects are short: decoded whole, never streamed.
-            if (stream->recordLength() > 0 && !sound.load(stream, false)) throw GameError();
+            if (stream->recordLength() > 0 && !sound.load(stream, false, soundDevice)) throw GameError();
             end(*stream);
             begin(*stream, tag);
         }

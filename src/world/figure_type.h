@@ -19,7 +19,7 @@ struct FigureType {
     // Reads one type block: an optional "SD" sound, an optional "EX" death
     // record (followed by the type's own animation when its flag is set), and
     // the "F3" parameters.
-    bool load(ArchiveStream* stream, platform::VideoDevice* device);
+    bool load(ArchiveStream* stream, platform::VideoDevice* device, const SoundDevice* soundDevice = nullptr);
 
     std::int32_t id = 0;
     std::uint32_t lastSpawnTick = 0;

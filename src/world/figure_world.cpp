@@ -23,11 +23,11 @@ void requireRoomFor(const ArchiveStream& stream, std::uint32_t count, std::uint3
 
 }  // namespace
 
-bool FigureWorld::load(ArchiveStream* stream, platform::VideoDevice* device) {
+bool FigureWorld::load(ArchiveStream* stream, platform::VideoDevice* device, const SoundDevice* sound) {
     if (!stream || !device) return false;
     clear();
     try {
-        loadTypes(*stream, device);
+        loadTypes(*stream, device, sound);
         resolveDeathAnimations();
         loadAnimations(*stream, device);
         buildMirroredLooks(device);
@@ -37,7 +37,7 @@ bool FigureWorld::load(ArchiveStream* stream, platform::VideoDevice* device) {
     }
 }
 
-void FigureWorld::loadTypes(ArchiveStream& stream, platform::VideoDevice* device) {
+void FigureWorld::loadTypes(ArchiveStream& stream, platform::VideoDevice* device, const SoundDevice* sound) {
     const std::uint32_t n = recordfields::readWordRecord(stream, "F1");
     declaredTypeCount_ = static_cast<std::int32_t>(n);
     requireRoomFor(stream, n, kSmallestTypeBlock);
@@ -46,7 +46,7 @@ void FigureWorld::loadTypes(ArchiveStream& stream, platform::VideoDevice* device
     // of the data instead of making millions of types first.
     for (std::uint32_t i = 0; i < n; ++i) {
         types_.push_back(std::make_unique<FigureType>());
-        if (!types_.back()->load(&stream, device)) throw GameError();
+        if (!types_.back()->load(&stream, device, sound)) throw GameError();
     }
 }
 

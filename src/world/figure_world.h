@@ -27,7 +27,8 @@ public:
     // Reads the whole figure file: "F1" type count, the type blocks, "F4"
     // animation count, the animation blocks each closed by an "F6" id.
     // Starts from empty; what a failed load read stays until the next clear.
-    bool load(ArchiveStream* stream, platform::VideoDevice* device);
+    // sound makes the types' sounds; without it they stay silent.
+    bool load(ArchiveStream* stream, platform::VideoDevice* device, const SoundDevice* sound = nullptr);
     void clear();
 
     // Empties the scene for a new round: popups and figures go, the spawn
@@ -74,7 +75,7 @@ private:
     void drawPopups(platform::VideoSurface* target, platform::Rect* rect, std::int32_t scroll, float factor,
                     std::int32_t layer, const Font& font);
 
-    void loadTypes(ArchiveStream& stream, platform::VideoDevice* device);
+    void loadTypes(ArchiveStream& stream, platform::VideoDevice* device, const SoundDevice* sound);
     void resolveDeathAnimations();
     void loadAnimations(ArchiveStream& stream, platform::VideoDevice* device);
     void buildMirroredLooks(platform::VideoDevice* device);

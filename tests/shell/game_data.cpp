@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "fakes/ogg_fixture.h"
 #include "fakes/picture_encoder.h"
 
 namespace gamedata {
@@ -34,8 +35,10 @@ Bytes imageRecords(std::int32_t width, std::int32_t height, std::uint8_t r, std:
 }
 
 Bytes stuffFile(const Settings& s, bool settingsFirst) {
-    const Bytes sounds = fixture::concat({fixture::record("S1", Bytes(40, 1)), fixture::record("S2", Bytes(30, 2)),
-                                          fixture::record("S3", Bytes(20, 3)), fixture::record("S4", Bytes(50, 4))});
+    // Encoded once: every test's program carries the same sounds.
+    static const Bytes sounds = fixture::concat(
+        {fixture::record("S1", fixture::oggSound(2205, 1)), fixture::record("S2", fixture::oggSound(1500, 2)),
+         fixture::record("S3", Bytes(20, 3)), fixture::record("S4", fixture::oggSound(13230, 4))});
     const Bytes settings = settingsRecord(s);
     return fixture::concat({settingsFirst ? settings : sounds, settingsFirst ? sounds : settings,
                             fixture::record("ST"), imageRecords(640, 498, 200, 40, 40),

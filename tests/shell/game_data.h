@@ -29,7 +29,8 @@ Bytes settingsRecord(const Settings& s);
 // "JP" with a picture of one colour and a "PG" mask (empty: all opaque).
 Bytes imageRecords(std::int32_t width, std::int32_t height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                    bool masked = false);
-// "stuff.x": S1..S4, SS, then ST/SH/SE each followed by a picture. With
+// "stuff.x": S1..S4, SS, then ST/SH/SE each followed by a picture. S1, S2
+// and the music S4 are Ogg Vorbis sounds; S3 is not one. With
 // settingsFirst the settings record comes before the sounds.
 Bytes stuffFile(const Settings& s, bool settingsFirst = false);
 

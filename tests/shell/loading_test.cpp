@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ TEST_F(LoadedGameTest, ProgressFollowsTheEntrySizesAndEndsOnTheTitle) {
     EXPECT_EQ(s.endImage.height(), 480);
     EXPECT_EQ(s.cursor.width(), 30);
     EXPECT_EQ(s.ammoIcon.width(), 25);
+    EXPECT_TRUE(s.missSound.isLoaded());
+    EXPECT_TRUE(s.emptySound.isLoaded());
+    EXPECT_FALSE(s.reloadSound.isLoaded()) << "a record that is no Ogg Vorbis stream stays silent";
+    EXPECT_EQ(s.music.state(), SoundStream::State::Playing) << "the music starts when loading has finished";
 }
 
 TEST_F(LoadedGameTest, WithoutTheTitleFlagTheTitleHasNoPicture) {
@@ -62,7 +67,7 @@ TEST_F(LoadedGameTest, SettingsBeforeTheSoundsEndTheFirstPhaseEarly) {
     files["stuff.x"] = gamedata::stuffFile(settings, true);
     start(files);
     EXPECT_EQ(game.screen.roundSeconds, 5);
-    EXPECT_FALSE(game.screen.missSound.isLoaded());
+    EXPECT_FALSE(game.screen.missSound.isLoaded()) << "the sounds behind the settings are not read";
     EXPECT_FALSE(game.screen.music.isLoaded());
 }
 
@@ -142,6 +147,24 @@ TEST_F(LoadedGameTest, ASwitchOfTheDisplayLoadsEverythingAgain) {
     EXPECT_EQ(game.screen.score, 320) << "a switch does not end the round's numbers";
     EXPECT_EQ(game.screen.titleImage.width(), 640);
     EXPECT_EQ(video.devicesCreated(), 2);
+    EXPECT_EQ(game.screen.music.state(), SoundStream::State::Playing) << "the music starts again after the switch";
+    EXPECT_EQ(game.screen.music.played(), 0u) << "from its beginning";
+}
+
+TEST_F(LoadedGameTest, EffectsAreHeardOnlyWhileTheWindowIsInTheForeground) {
+    start(gamedata::gameFiles());
+    ASSERT_TRUE(game.screen.missSound.isLoaded());
+    game.screen.music.unload();  // the effect alone
+    const auto heard = [this] {
+        audio.captured.clear();
+        game.screen.missSound.restart();
+        audio.pump(500);
+        return std::any_of(audio.captured.begin(), audio.captured.end(), [](std::int16_t s) { return s != 0; });
+    };
+    app.windowProcedure(game.window, WM_ACTIVATE, activateParam(WA_INACTIVE, false), 0);
+    EXPECT_FALSE(heard());
+    app.windowProcedure(game.window, WM_ACTIVATE, activateParam(WA_ACTIVE, false), 0);
+    EXPECT_TRUE(heard());
 }
 
 TEST_F(LoadedGameTest, OversizedSettingsAreRefused) {

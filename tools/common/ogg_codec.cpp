@@ -53,18 +53,24 @@ std::string lengthComment(std::size_t sampleCount) {
 }
 
 Bytes encodeOgg(const std::vector<float>& samples, std::uint32_t serial) {
-    if (samples.empty()) throw std::runtime_error("a sound needs samples");
+    OggSettings settings;
+    settings.comments = {lengthComment(samples.size()), kProducerComment};
+    return encodeOgg(samples, serial, settings);
+}
+
+Bytes encodeOgg(const std::vector<float>& samples, std::uint32_t serial, const OggSettings& settings) {
+    const int channels = settings.channels;
+    if (samples.empty() || channels < 1 || samples.size() % static_cast<std::size_t>(channels) != 0)
+        throw std::runtime_error("a sound needs whole frames of samples");
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, kSampleRate, 0.3f) != 0) {
+    if (vorbis_encode_init_vbr(&info, channels, settings.rate, 0.3f) != 0) {
         vorbis_info_clear(&info);
         throw std::runtime_error("Vorbis encoder refused its settings");
     }
     vorbis_comment comment;
     vorbis_comment_init(&comment);
-    const std::string length = lengthComment(samples.size());
-    vorbis_comment_add(&comment, length.c_str());
-    vorbis_comment_add(&comment, kProducerComment);
+    for (const std::string& text : settings.comments) vorbis_comment_add(&comment, text.c_str());
 
     vorbis_dsp_state dsp;
     vorbis_block block;
@@ -83,13 +89,20 @@ Bytes encodeOgg(const std::vector<float>& samples, std::uint32_t serial) {
     while (ogg_stream_flush(&stream, &page) != 0) appendPage(out, page);
 
     constexpr std::size_t kChunk = 4096;
+    const auto frames = samples.size() / static_cast<std::size_t>(channels);
     std::size_t pos = 0;
     bool finished = false;
     while (!finished) {
-        const std::size_t n = std::min(kChunk, samples.size() - pos);
+        const std::size_t n = std::min(kChunk, frames - pos);
         if (n > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-            std::memcpy(buffer[0], samples.data() + pos, n * sizeof(float));
+            if (channels == 1) {
+                std::memcpy(buffer[0], samples.data() + pos, n * sizeof(float));
+            } else {
+                for (std::size_t i = 0; i < n; ++i)
+                    for (int c = 0; c < channels; ++c)
+                        buffer[c][i] = samples[(pos + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            }
             vorbis_analysis_wrote(&dsp, static_cast<int>(n));
             pos += n;
         } else {

@@ -15,6 +15,15 @@ constexpr int kSampleRate = 44100;
 // fixed by the caller so that the same samples always give the same bytes.
 Bytes encodeOgg(const std::vector<float>& samples, std::uint32_t serial);
 
+// Any channel count and rate, with exactly the comments given; samples are
+// interleaved frames.
+struct OggSettings {
+    int channels = 1;
+    long rate = kSampleRate;
+    std::vector<std::string> comments;
+};
+Bytes encodeOgg(const std::vector<float>& samples, std::uint32_t serial, const OggSettings& settings);
+
 std::string lengthComment(std::size_t sampleCount);
 
 struct DecodedOgg {

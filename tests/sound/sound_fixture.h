@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "archive/archive_stream.h"
+#include "fakes/archive_builder.h"
+#include "fakes/hand_mixed_audio.h"
+#include "fakes/ogg_fixture.h"
+#include "sound/sound_device.h"
+
+// A sound record in an archive entry, with the stream standing at its payload
+// the way the loaders hand it over.
+class RecordStream {
+public:
+    explicit RecordStream(const fixture::Bytes& payload, const char* tag = "S1")
+        : archive_(fixture::singleEntry("stuff.x", fixture::record(tag, payload))) {
+        char read[2];
+        ok_ = archive_->stream() && archive_->stream()->openEntry("stuff.x") && archive_->stream()->beginRecord(read);
+    }
+    ArchiveStream* get() const { return ok_ ? archive_->stream() : nullptr; }
+
+private:
+    std::unique_ptr<fixture::ArchiveFixture> archive_;
+    bool ok_ = false;
+};
+
+// The game's sound device on the hand-driven mixer, initialised.
+struct HandSoundDevice {
+    HandSoundDevice() { device.initialize(1); }
+    HandMixedAudio audio;
+    SoundDevice device{&audio};
+};
