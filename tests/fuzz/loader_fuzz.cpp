@@ -106,7 +106,7 @@ Scene& scene() {
 void loadSettingsAndScreens(ArchiveStream& stream) {
     Scene& s = scene();
     GameScreen screen;
-    screen.loadSoundsAndSettings(&stream);
+    screen.loadSoundsAndSettings(&stream, nullptr);  // sound records have a target of their own
     screen.resetRound();
     screen.drawHud(s.target.get(), &s.clip);
     stream.closeEntry();
