@@ -6,6 +6,7 @@
 #include "archive/archive.h"
 
 bool ArchiveStream::openEntry(const char* name) {
+    lastRecordStart_ = -1;
     return archive_.openEntry(name);
 }
 
@@ -29,6 +30,7 @@ bool ArchiveStream::beginRecord(char* tag) {
         return false;
     }
     recordStart_ = start;
+    lastRecordStart_ = start - 2;
     tag_[0] = read[0];
     tag_[1] = read[1];
     length_ = length;
@@ -47,6 +49,11 @@ bool ArchiveStream::endRecord() {
     recordStart_ = -1;
     length_ = -1;
     return true;
+}
+
+std::string ArchiveStream::lastRecordTag() const {
+    if (lastRecordStart_ < 0) return std::string();
+    return std::string(tag_, sizeof tag_);
 }
 
 std::int32_t ArchiveStream::recordLength() const {
@@ -113,4 +120,10 @@ std::int32_t ArchiveStream::readUpTo(void* destination, std::int32_t n) {
     }
     const std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(n, left));
     return readExact(destination, static_cast<std::uint32_t>(count)) ? count : 0;
+}
+
+bool ArchiveStream::chargePixels(std::uint64_t pixels, std::uint64_t limit) {
+    if (pixelsCharged_ > limit || pixels > limit - pixelsCharged_) return false;
+    pixelsCharged_ += pixels;
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class Archive;
 
@@ -37,6 +38,10 @@ public:
     // True when a record is current and its tag is the two letters of name.
     bool tagIs(const char* name) const;
     bool inRecord() const { return inRecord_; }
+    // The tag and the entry offset of the record begun last, for telling
+    // where damaged data lies; an empty tag and -1 before any record.
+    std::string lastRecordTag() const;
+    std::int32_t lastRecordStart() const { return lastRecordStart_; }
 
     std::int32_t tell() const;
     bool readExact(void* destination, std::uint32_t n);
@@ -48,6 +53,11 @@ public:
     // 0 when nothing is left, no record is current or the read failed.
     std::int32_t readUpTo(void* destination, std::int32_t n);
 
+    // The pictures decoded from this stream's entries share one budget: takes
+    // pixels from it, or returns false and takes nothing when the total would
+    // pass limit.
+    bool chargePixels(std::uint64_t pixels, std::uint64_t limit);
+
 private:
     std::int64_t recordEnd() const { return recordStart_ + 4 + static_cast<std::int64_t>(length_); }
 
@@ -58,6 +68,8 @@ private:
     std::int64_t length_ = -1;
     char tag_[2] = {0, 0};
     bool inRecord_ = false;
+    std::uint64_t pixelsCharged_ = 0;
+    std::int32_t lastRecordStart_ = -1;
 };
 
 // Compares a record tag with the two letters of name, byte for byte.

@@ -44,7 +44,9 @@ void HighscoreTable::drawCurtain(VideoSurface* target, const Rect* clip) {
     if (revealStart == 0) revealStart = platform::tickCount();
     std::uint32_t now = platform::tickCount();
     for (std::int32_t x = 0; x < width; x += kColumnWidth) {
-        if (now <= revealStart) break;  // this column has not started yet
+        // This column has not started yet. Compared by distance, so that a
+        // curtain that starts just before the tick wraps still opens.
+        if (static_cast<std::int32_t>(now - revealStart) <= 0) break;
         const double phase = static_cast<double>(now - revealStart) * 0.0025 + 1.57075;
         std::int32_t h = static_cast<std::int32_t>((std::sin(phase) + 1.0) * (height * 0.5));
         if (h <= 0) {

@@ -121,7 +121,8 @@ bool decodeJpeg(ArchiveStream* stream, Surface* surface, platform::VideoDevice* 
     jpeg_create_decompress(&info);
     attachSource(&info, source, stream);
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > kMaxPictureSide || info.image_height > kMaxPictureSide) {
+    if (info.image_width > kMaxPictureSide || info.image_height > kMaxPictureSide ||
+        !stream->chargePixels(static_cast<std::uint64_t>(info.image_width) * info.image_height, kMaxLoadPixels)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

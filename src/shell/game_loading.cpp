@@ -1,10 +1,13 @@
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "archive/archive.h"
 #include "archive/archive_locator.h"
 #include "archive/archive_stream.h"
 #include "archive/image_records.h"
 #include "platform/game_error.h"
+#include "platform/problem_report.h"
 #include "shell/game.h"
 
 namespace {
@@ -35,6 +38,37 @@ private:
     Archive archive_;
     std::unique_ptr<ArchiveStream> stream_;
 };
+
+// Record tags are two letters; damaged data may hold any bytes there.
+std::string printable(const std::string& tag) {
+    std::string out;
+    for (const char c : tag) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) {
+            out += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// Loading stops at damaged data and the loading screen stays, as it always
+// has; this line tells the maker of the gallery where to look.
+void reportStop(const char* file, const ArchiveStream* stream) {
+    std::string text;
+    if (stream == nullptr) {
+        text = std::string("the game data has no \"") + file + "\"";
+    } else if (stream->lastRecordStart() < 0) {
+        text = std::string("\"") + file + "\" in the game data could not be read from its start";
+    } else {
+        text = std::string("\"") + file + "\" in the game data could not be read (last record begun: \"" +
+               printable(stream->lastRecordTag()) + "\" at byte " + std::to_string(stream->lastRecordStart()) + ")";
+    }
+    platform::reportProblem(text + "; loading stops here");
+}
 
 }  // namespace
 
@@ -73,7 +107,10 @@ bool Game::loadAssets() {
             total += sizes[i];
         }
 
-        if (!stream->openEntry("stuff.x")) return false;
+        if (!stream->openEntry("stuff.x")) {
+            reportStop("stuff.x", nullptr);
+            return false;
+        }
         screen.loadTitleImage(stream, device);
         std::int64_t done = sizes[0] / 3;
         progressStep(done, total);
@@ -83,8 +120,14 @@ bool Game::loadAssets() {
 
         // One data file: open it, hand it to its loader, count it as done.
         auto loadFile = [&](const char* name, int index, auto&& loader) {
-            if (!stream->openEntry(name)) return false;
-            if (!loader()) return false;
+            if (!stream->openEntry(name)) {
+                reportStop(name, nullptr);
+                return false;
+            }
+            if (!loader()) {
+                reportStop(name, stream);
+                return false;
+            }
             stream->closeEntry();
             done += sizes[index];
             progressStep(done, total);

@@ -1,5 +1,8 @@
 #include "shell/game_screen.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/clock.h"
 
 GameScreen::GameScreen() {
@@ -73,6 +76,9 @@ void GameScreen::addScore(std::int32_t points) {
 
 void GameScreen::resetRound() {
     lastSecondTick = platform::tickCount();
-    secondsLeft = roundMinutes * 60 + roundSeconds;
+    // The round's length comes from the data: widened so that no value of the
+    // two fields overflows, and kept where the one-second countdown cannot overflow.
+    const std::int64_t seconds = static_cast<std::int64_t>(roundMinutes) * 60 + roundSeconds;
+    secondsLeft = static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, INT32_MIN + 1, INT32_MAX));
     reloadIfEmpty();
 }

@@ -47,9 +47,10 @@ bool GameScreen::loadSoundsAndSettings(ArchiveStream* stream, const SoundDevice*
                 return false;
             }
             if (width < 1 || height < 1 || width > kLargestPicture || height > kLargestPicture) {
+                // Only the refused size goes back to its default; the rest of
+                // the record is read as usual.
                 width = 640;
                 height = 480;
-                return false;
             }
             readFlag(*stream, startFullscreen);
             std::memset(highscoreName, 0, sizeof highscoreName);

@@ -1,21 +1,29 @@
 #include "shell/keyboard.h"
 
-#include <algorithm>
-
 #include "platform/clock.h"
 #include "platform/messages.h"
 
+namespace {
+
+// True when tick a lies after tick b; ticks are compared by their distance so
+// that the comparison survives the wrap of the 32-bit millisecond counter.
+bool isLater(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+
+}  // namespace
+
 std::uint32_t KeyEntry::heldTime(std::uint32_t now) {
-    const std::uint32_t start = std::max(pressTick, lastPollTick);
+    // Once asked, the last poll is the later of the two: it happened after the press.
+    const std::uint32_t start = polled ? lastPollTick : pressTick;
     std::uint32_t result = 0;
     if (down) {
         result = now - start;
-    } else if (lastPollTick < releaseTick) {
+    } else if (!polled || isLater(releaseTick, lastPollTick)) {
         result = releaseTick - start;
     } else {
         expired = true;
     }
     lastPollTick = now;
+    polled = true;
     return result;
 }
 
@@ -45,12 +53,18 @@ void Keyboard::keyUp(std::int32_t key) {
 
 KeyEntry* Keyboard::nextKey() {
     entries_.remove_if([](const KeyEntry& e) { return e.expired; });
-    std::uint32_t limit = platform::tickCount() + 10000u;
+    // The entry accounted for longest ago, by age rather than by tick value, so
+    // that a key held across the wrap of the tick counter keeps its turn. One
+    // never asked comes first; the first in list order wins among equals.
+    const std::uint32_t now = platform::tickCount();
     KeyEntry* candidate = nullptr;
+    std::uint32_t oldest = 0;
     for (KeyEntry& e : entries_) {
-        if (e.lastPollTick < limit) {
+        if (!e.polled) return &e;
+        const std::uint32_t age = now - e.lastPollTick;
+        if (candidate == nullptr || age > oldest) {
             candidate = &e;
-            limit = e.lastPollTick;
+            oldest = age;
         }
     }
     return candidate;

@@ -41,9 +41,12 @@ void FigureWorld::loadTypes(ArchiveStream& stream, platform::VideoDevice* device
     const std::uint32_t n = recordfields::readWordRecord(stream, "F1");
     declaredTypeCount_ = static_cast<std::int32_t>(n);
     requireRoomFor(stream, n, kSmallestTypeBlock);
-    for (std::uint32_t i = 0; i < n; ++i) types_.push_back(std::make_unique<FigureType>());
-    for (const auto& type : types_) {
-        if (!type->load(&stream, device, sound)) throw GameError();
+    // Each type is made when its block is read, so a count that the data
+    // does not back (a forged entry size, deflated padding) fails at the end
+    // of the data instead of making millions of types first.
+    for (std::uint32_t i = 0; i < n; ++i) {
+        types_.push_back(std::make_unique<FigureType>());
+        if (!types_.back()->load(&stream, device, sound)) throw GameError();
     }
 }
 
@@ -58,10 +61,11 @@ void FigureWorld::resolveDeathAnimations() {
 void FigureWorld::loadAnimations(ArchiveStream& stream, platform::VideoDevice* device) {
     const std::uint32_t m = recordfields::readWordRecord(stream, "F4");
     requireRoomFor(stream, m, kSmallestAnimationBlock);
-    for (std::uint32_t i = 0; i < m; ++i) animations_.push_back(std::make_unique<FigureAnimation>());
-    for (const auto& look : animations_) {
-        if (!look->animation.load(&stream, device)) throw GameError();
-        look->id = static_cast<std::int32_t>(recordfields::readWordRecord(stream, "F6"));
+    for (std::uint32_t i = 0; i < m; ++i) {
+        animations_.push_back(std::make_unique<FigureAnimation>());
+        FigureAnimation& look = *animations_.back();
+        if (!look.animation.load(&stream, device)) throw GameError();
+        look.id = static_cast<std::int32_t>(recordfields::readWordRecord(stream, "F6"));
     }
 }
 

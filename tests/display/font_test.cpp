@@ -67,7 +67,9 @@ TEST_F(FontTest, WobbleStaysInItsBandAndRepeatsAlongTheText) {
             ASSERT_LE(dy, 20);
         }
     }
-    EXPECT_EQ(Font::wobbleOffset(0xFFFFFFF0u, 10), Font::wobbleOffset(0xFFFFFFF0u + 0u, 10));
+    // The phase wraps with the tick: 0xFFFFFFF0 + 5 * 10 is 34, and (sin(0.17) + 1) * 10 = 11.69.
+    EXPECT_EQ(Font::wobbleOffset(0xFFFFFFF0u, 10), Font::wobbleOffset(34u, 0));
+    EXPECT_EQ(Font::wobbleOffset(0xFFFFFFF0u, 10), 11);
 
     ManualClock clock(123456);
     RecordingTarget target;

@@ -77,6 +77,39 @@ void check(bool ok, const char* what) {
 
 }  // namespace
 
+namespace {
+
+std::uint32_t get32(const Bytes& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | bytes[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+void set32(Bytes& bytes, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// Writes the claimed uncompressed sizes into the n-th local header and the
+// n-th central directory record, as a forged archive would carry them.
+void forgeClaimedSizes(Bytes& bytes, const std::vector<ZipEntry>& entries) {
+    std::size_t local = 0;
+    std::size_t central = 0;
+    for (std::size_t at = 0; at + 30 <= bytes.size(); ++at) {
+        const std::uint32_t signature = get32(bytes, at);
+        if (signature == 0x04034b50 && local < entries.size()) {
+            if (entries[local].claimedSize != 0) set32(bytes, at + 22, entries[local].claimedSize);
+            ++local;
+            at += 29 + static_cast<std::size_t>(bytes[at + 26] | bytes[at + 27] << 8) +
+                  static_cast<std::size_t>(bytes[at + 28] | bytes[at + 29] << 8) + get32(bytes, at + 18);
+        } else if (signature == 0x02014b50 && central < entries.size()) {
+            if (entries[central].claimedSize != 0) set32(bytes, at + 24, entries[central].claimedSize);
+            ++central;
+        }
+    }
+}
+
+}  // namespace
+
 Bytes makeZip(const std::vector<ZipEntry>& entries) {
     const TempFile scratch({});
     zipFile zip = zipOpen64(scratch.path().c_str(), APPEND_STATUS_CREATE);
@@ -93,20 +126,13 @@ Bytes makeZip(const std::vector<ZipEntry>& entries) {
         check(zipCloseFileInZip(zip) == ZIP_OK, "zipCloseFileInZip");
     }
     check(zipClose(zip, nullptr) == ZIP_OK, "zipClose");
-    return readFile(scratch.path());
+    Bytes bytes = readFile(scratch.path());
+    forgeClaimedSizes(bytes, entries);
+    return bytes;
 }
 
 // ---- PE ----
 
-namespace {
-
-void put32(Bytes& bytes, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
-
-}  // namespace
 
 Bytes makePe(const PeImage& image) {
     const std::size_t tableStart = image.peOffset + 248;
@@ -117,8 +143,8 @@ Bytes makePe(const PeImage& image) {
     Bytes bytes(size, 0);
     bytes[0] = 'M';
     bytes[1] = 'Z';
-    put32(bytes, 60, image.peOffset);
-    put32(bytes, image.peOffset, image.peSignature);
+    set32(bytes, 60, image.peOffset);
+    set32(bytes, image.peOffset, image.peSignature);
     bytes[image.peOffset + 4] = 0x4C;  // i386
     bytes[image.peOffset + 5] = 0x01;
     bytes[image.peOffset + 6] = static_cast<std::uint8_t>(image.sections.size());
@@ -126,8 +152,8 @@ Bytes makePe(const PeImage& image) {
     for (std::size_t i = 0; i < image.sections.size(); ++i) {
         const std::size_t at = tableStart + 40 * i;
         std::memcpy(&bytes[at], ".sect", 5);
-        put32(bytes, at + 16, image.sections[i].rawSize);
-        put32(bytes, at + 20, image.sections[i].rawPointer);
+        set32(bytes, at + 16, image.sections[i].rawSize);
+        set32(bytes, at + 20, image.sections[i].rawPointer);
     }
     return bytes;
 }

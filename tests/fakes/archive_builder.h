@@ -44,6 +44,8 @@ struct ZipEntry {
     std::string name;
     Bytes data;
     bool deflate = true;
+    // When not 0, the uncompressed size both headers claim instead of the real one.
+    std::uint32_t claimedSize = 0;
 };
 // A plain ZIP archive whose offsets count from its own first byte.
 Bytes makeZip(const std::vector<ZipEntry>& entries);

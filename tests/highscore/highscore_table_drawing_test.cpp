@@ -149,4 +149,21 @@ TEST_F(HighscoreDrawingTest, TheFirstNineFramesShowTheCapturedPicture) {
     EXPECT_EQ(table.revealStart, 600u);
 }
 
+TEST_F(HighscoreDrawingTest, TheCurtainUncoversTheTableAlsoAcrossTheTickWrap) {
+    for (const std::uint32_t start : {5000u, 0xFFFFFFFFu - 500u}) {
+        clock.set(start);
+        table.resetEntry();
+        std::int32_t frames = 0;
+        while (!table.isUncovered() && frames < 400) {
+            RecordingTarget target;
+            table.draw(&target, &kClip, false);
+            clock.advance(16);
+            ++frames;
+        }
+        // Half a turn of the sine for the first column, 63 columns of 20 ms lag.
+        EXPECT_TRUE(table.isUncovered()) << "started at " << start;
+        EXPECT_NEAR(frames * 16, 9 * 16 + 1257 + 63 * 20, 64) << "started at " << start;
+    }
+}
+
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include "image/jpeg_decoder.h"
 #include "image/mask_decoder.h"
+#include "image/picture_limits.h"
 #include "image_fixture.h"
 
 namespace {
 
 using fixture::Bytes;
+using fixture::concat;
 using fixture::record;
 using imagetest::Entry;
 
@@ -113,6 +115,30 @@ TEST_P(Decoders, MaskLargerThanThePictureChangesOnlyThePicture) {
     ASSERT_TRUE(decodeMask(atFirstPayload(mask), &s));
     EXPECT_FALSE(s.isOpaqueAt(0, 9));
     EXPECT_TRUE(s.isOpaqueAt(19, 9));
+}
+
+TEST(PictureBudget, PicturesOfOneStreamShareItAcrossEntriesAndAreRefusedBeforeDecoding) {
+    const auto device = platform::createOffscreenDevice(platform::kFormat565);
+    fixture::ArchiveFixture data({{"a.nl", record("JP", imagetest::crossPicture())},
+                                  {"b.nl", concat({record("JP", imagetest::crossPicture()),
+                                                   record("JP", fixture::encodeJpeg(10, 10, imagetest::reddish))})}});
+    ArchiveStream* stream = data.stream();
+    ASSERT_NE(stream, nullptr);
+    // Leaves room for one 30x30 picture and then 100 pixels.
+    ASSERT_TRUE(stream->chargePixels(kMaxLoadPixels - 1000, kMaxLoadPixels));
+    char tag[2];
+    Surface first;
+    ASSERT_TRUE(stream->openEntry("a.nl") && stream->beginRecord(tag));
+    EXPECT_TRUE(decodeJpeg(stream, &first, device.get()));
+
+    ASSERT_TRUE(stream->openEntry("b.nl") && stream->beginRecord(tag));
+    Surface refused;
+    EXPECT_FALSE(decodeJpeg(stream, &refused, device.get())) << "900 pixels with 100 left";
+    EXPECT_EQ(refused.width(), 0) << "nothing was made for it";
+    ASSERT_TRUE(stream->endRecord() && stream->beginRecord(tag));
+    Surface small;
+    EXPECT_TRUE(decodeJpeg(stream, &small, device.get())) << "exactly the 100 pixels left";
+    EXPECT_FALSE(stream->chargePixels(1, kMaxLoadPixels));
 }
 
 std::string formatName(const ::testing::TestParamInfo<platform::PixelFormat>& info) {

@@ -33,7 +33,12 @@ TEST(HudText, ClockAndScoreFormats) {
     EXPECT_EQ(scoreText(1234), "001234");
 }
 
-TEST_F(LoadedGameTest, TheRoundClockRunsOutIntoTheHighscoreScreen) {
+// The timed screens run the same whether they start far from the wrap of the
+// 32-bit tick or shortly before it, so that they run across it.
+class TimedScreenTest : public LoadedGameTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(TimedScreenTest, TheRoundClockRunsOutIntoTheHighscoreScreen) {
+    clock.set(GetParam());
     start(gamedata::gameFiles());
     ASSERT_EQ(game.state, GameState::Title);
     game.onLeftClick(320, 240);
@@ -91,7 +96,8 @@ TEST_F(LoadedGameTest, HalfwayThroughLoadingTheLeftHalfOfTheTitleIsInColour) {
     EXPECT_TRUE(isGrey(pixel(630, 100)));
 }
 
-TEST_F(LoadedGameTest, TheCreditsEnterFromTheRightAtAHundredPixelsASecond) {
+TEST_P(TimedScreenTest, TheCreditsEnterFromTheRightAtAHundredPixelsASecond) {
+    clock.set(GetParam() + 29500u);
     start(gamedata::gameFiles());
     game.state = GameState::Credits;
     auto whiteIn = [this](std::int32_t fromX, std::int32_t toX) {
@@ -109,6 +115,8 @@ TEST_F(LoadedGameTest, TheCreditsEnterFromTheRightAtAHundredPixelsASecond) {
     EXPECT_TRUE(whiteIn(540, 560));
     EXPECT_FALSE(whiteIn(0, 540));
 }
+
+INSTANTIATE_TEST_SUITE_P(StartTicks, TimedScreenTest, ::testing::Values(1000u, 0xFFFFFFFFu - 30000u));
 
 TEST_F(LoadedGameTest, AFinishedTableReturnsToTheTitle) {
     start(gamedata::gameFiles());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -133,6 +134,24 @@ TEST_F(ShellTest, ScoreNeverFallsBelowZero) {
     s.addScore(500);
     s.addScore(-350);
     EXPECT_EQ(s.score, 150);
+}
+
+TEST_F(ShellTest, AnyRoundLengthFromTheDataStartsAndEndsARound) {
+    struct Case {
+        std::int32_t minutes, seconds, secondsLeft;
+    };
+    for (const Case& c : {Case{1, 30, 90}, Case{INT32_MAX, INT32_MAX, INT32_MAX}, Case{-1, 0, -60},
+                          Case{INT32_MIN, INT32_MIN, INT32_MIN + 1}, Case{0, 0, 0}}) {
+        GameScreen& s = game.screen;
+        s.roundMinutes = c.minutes;
+        s.roundSeconds = c.seconds;
+        s.timeUp = false;
+        s.resetRound();
+        EXPECT_EQ(s.secondsLeft, c.secondsLeft) << c.minutes << " min " << c.seconds << " s";
+        clock.advance(1001);
+        s.drawHud(nullptr, nullptr);
+        EXPECT_EQ(s.timeUp, c.secondsLeft < 1) << c.minutes << " min " << c.seconds << " s";
+    }
 }
 
 TEST_F(ShellTest, ReleaseAllResetsTheSettingsButKeepsTheRound) {

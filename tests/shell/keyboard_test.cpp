@@ -39,6 +39,16 @@ TEST_F(ShellTest, HeldArrowScrollsOnePixelPerMillisecondAtAnyRate) {
     }
 }
 
+TEST_F(ShellTest, ArrowHeldAcrossTheTickWrapKeepsScrollingAndExpires) {
+    for (std::uint32_t frameMs : {1u, 16u, 100u}) {
+        for (bool withSpace : {false, true}) {
+            clock.set(0xFFFFFFFFu - 250u);
+            EXPECT_EQ(scrollFor(game, clock, 500, frameMs, 33, withSpace), 500)
+                << "frames every " << frameMs << " ms, space " << withSpace;
+        }
+    }
+}
+
 TEST_F(ShellTest, PressingLeftDropsTheHeldRightArrow) {
     clock.set(10000);
     game.keyboard.keyDown(static_cast<std::int32_t>(VK_RIGHT));

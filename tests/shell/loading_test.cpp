@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "loaded_game.h"
+#include "platform/problem_report.h"
 #include "shell/command_line.h"
 
 using namespace platform;
@@ -85,6 +86,40 @@ TEST_F(LoadedGameTest, AMissingEntryKeepsTheLoadingScreen) {
     EXPECT_TRUE(game.onEscape()) << "Escape ends the program";
 }
 
+class LoadingStopTest : public LoadedGameTest {
+protected:
+    // Starts the game on files and returns the problem lines it said, after
+    // checking that it stays on the loading screen.
+    std::vector<std::string> startSaying(const std::map<std::string, gamedata::Bytes>& files) {
+        std::vector<std::string> lines;
+        platform::setProblemSink([&lines](const std::string& text) { lines.push_back(text); });
+        start(files);
+        game.frame();
+        platform::setProblemSink(nullptr);
+        EXPECT_EQ(game.state, GameState::Loading);
+        return lines;
+    }
+};
+
+TEST_F(LoadingStopTest, AMissingEntryIsNamedOnce) {
+    auto files = gamedata::gameFiles();
+    files.erase("fonts.nl");
+    const auto lines = startSaying(files);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "the game data has no \"fonts.nl\"; loading stops here");
+}
+
+TEST_F(LoadingStopTest, DamagedDataNamesItsFileAndLastRecord) {
+    auto files = gamedata::gameFiles();
+    // The figure file is its "F1" record and its "F4" record: cut, the "F4" is missing.
+    files["figur.xx"].resize(files["figur.xx"].size() / 2);
+    const auto lines = startSaying(files);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "\"figur.xx\" in the game data could not be read (last record begun: \"F1\" at byte 0); "
+              "loading stops here");
+}
+
 TEST_F(LoadedGameTest, WithoutAnArchiveTheGameStaysUnloaded) {
     // The program file exists but carries no archive; or there is no file at all.
     for (const std::string& path : {gamedata::writeBareProgram(), std::string("/nowhere/at/all")}) {
@@ -135,11 +170,17 @@ TEST_F(LoadedGameTest, EffectsAreHeardOnlyWhileTheWindowIsInTheForeground) {
 TEST_F(LoadedGameTest, OversizedSettingsAreRefused) {
     gamedata::Settings settings;
     settings.width = 100000;
+    settings.height = 600;
     settings.roundSeconds = 7;
+    settings.startFullscreen = 1;
+    settings.highscoreName = "Gallery";
     start(gamedata::gameFiles(settings));
     EXPECT_EQ(game.screen.width, 640);
     EXPECT_EQ(game.screen.height, 480);
     EXPECT_EQ(game.screen.roundSeconds, 7) << "what was read before the bad size stays";
+    EXPECT_TRUE(game.screen.startFullscreen) << "and what follows it is read";
+    EXPECT_STREQ(game.screen.highscoreName, "Gallery");
+    EXPECT_EQ(game.state, GameState::Title);
 }
 
 }  // namespace
