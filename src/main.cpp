@@ -1,8 +1,11 @@
+#include <iostream>
+
 #include "platform/own_path.h"
 #include "platform/sdl/sdl_video_system.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "shell/application.h"
 #include "shell/game.h"
+#include "shell/startup.h"
 #include "sound/sound_device.h"
 
 namespace {
@@ -28,6 +31,7 @@ SoundDevice soundDevice(services.audio);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto exitCode = checkStartup(argc, argv, systemProbe(), std::cout, std::cerr)) return *exitCode;
     Application application(game, soundDevice, windowSystem);
     return application.winMain(platform::commandLine(argc, argv));
 }

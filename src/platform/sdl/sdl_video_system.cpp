@@ -26,12 +26,11 @@ void SdlVideoSystem::setWindowedGameHints() {
 
 SdlVideoSystem::SdlVideoSystem(SdlWindowLookup windowLookup) : lookup_(std::move(windowLookup)) {
     setWindowedGameHints();
-    if (versionTooOld()) {
-        availability_ = Availability::Outdated;
-        return;
-    }
-    started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    availability_ = started_ ? Availability::Ready : Availability::Missing;
+}
+
+VideoSystem::Availability SdlVideoSystem::availability() const {
+    if (versionTooOld()) return Availability::Outdated;
+    return SDL_GetNumVideoDrivers() > 0 ? Availability::Ready : Availability::Missing;
 }
 
 SdlVideoSystem::~SdlVideoSystem() {
@@ -39,7 +38,9 @@ SdlVideoSystem::~SdlVideoSystem() {
 }
 
 std::unique_ptr<VideoDevice> SdlVideoSystem::createDevice() {
-    if (availability_ != Availability::Ready) return nullptr;
+    if (availability() != Availability::Ready) return nullptr;
+    if (!started_) started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started_) return nullptr;
     return std::make_unique<SdlVideoDevice>(lookup_, kFormat565);
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+// What the running system offers the game before its window opens.
+struct StartupProbe {
+    // Why no window can be shown; empty when a display is there.
+    std::function<std::string()> displayProblem;
+};
+
+// The checks between the command line and the game's window. A start that
+// cannot show anything says why on err and ends with exit code 1. Nothing
+// when the game may start; otherwise the exit code.
+std::optional<int> checkStartup(int argc, const char* const* argv, const StartupProbe& probe, std::ostream& out,
+                                std::ostream& err);
+
+// The probe of the real system.
+StartupProbe systemProbe();

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# How the real game starts and refuses to start, without any display: what it
+# says and its exit code when there is nothing to show the window on.
+GAME=$1
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+
+# expect <code> <pattern> <command...>: runs the command (20 s at most) and
+# checks its exit code and that stdout+stderr match the extended regex.
+expect() {
+  local want=$1 pattern=$2
+  shift 2
+  timeout 20 "$@" >"$WORK/out" 2>&1
+  local rc=$?
+  if [ "$rc" != "$want" ] || ! grep -Eq -- "$pattern" "$WORK/out"; then
+    echo "FAIL: $* -> exit $rc (expected $want), output:" >&2
+    sed 's/^/    /' "$WORK/out" >&2
+    echo "    (expected to match: $pattern)" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+# A display number nobody serves.
+free_display() {
+  local n=600
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  echo ":$n"
+}
+NO_SERVER=$(free_display)
+
+noenv=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+expect 1 '^shooter: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set' "${noenv[@]}" "$GAME"
+expect 1 "^shooter: no display could be opened: the X server at DISPLAY=$NO_SERVER does not answer" \
+  "${noenv[@]}" DISPLAY="$NO_SERVER" "$GAME"
+expect 1 '^shooter: no display could be opened: DISPLAY is not set' "${noenv[@]}" SDL_VIDEODRIVER=x11 "$GAME"
+expect 1 "^shooter: no display could be opened: the X server at DISPLAY=$NO_SERVER does not answer" \
+  "${noenv[@]}" SDL_VIDEODRIVER=x11 DISPLAY="$NO_SERVER" "$GAME"
+
+[ $failures = 0 ] || exit 1
+echo "startup test passed"
