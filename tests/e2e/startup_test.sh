@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # How the real game starts and refuses to start, without any display: what it
-# says and its exit code when there is nothing to show the window on.
+# says and its exit code when there is nothing to show the window on, or when
+# its file carries no data (the bare binary, a stripped copy). The install tree
+# of BUILD keeps the data even when installed with --strip.
 GAME=$1
+BARE=$2
+BUILD=$3
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
 
 # expect <code> <pattern> <command...>: runs the command (20 s at most) and
-# checks its exit code and that stdout+stderr match the extended regex.
+# checks its exit code and that stdout+stderr (as one text) match the
+# extended regex.
 expect() {
   local want=$1 pattern=$2
   shift 2
   timeout 20 "$@" >"$WORK/out" 2>&1
   local rc=$?
-  if [ "$rc" != "$want" ] || ! grep -Eq -- "$pattern" "$WORK/out"; then
+  if [ "$rc" != "$want" ] || ! grep -Ezq -- "$pattern" "$WORK/out"; then
     echo "FAIL: $* -> exit $rc (expected $want), output:" >&2
     sed 's/^/    /' "$WORK/out" >&2
     echo "    (expected to match: $pattern)" >&2
@@ -30,12 +35,21 @@ free_display() {
 NO_SERVER=$(free_display)
 
 noenv=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
-expect 1 '^shooter: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set' "${noenv[@]}" "$GAME"
-expect 1 "^shooter: no display could be opened: the X server at DISPLAY=$NO_SERVER does not answer" \
+expect 1 'shooter: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set' "${noenv[@]}" "$GAME"
+expect 1 "shooter: no display could be opened: the X server at DISPLAY=$NO_SERVER does not answer" \
   "${noenv[@]}" DISPLAY="$NO_SERVER" "$GAME"
-expect 1 '^shooter: no display could be opened: DISPLAY is not set' "${noenv[@]}" SDL_VIDEODRIVER=x11 "$GAME"
-expect 1 "^shooter: no display could be opened: the X server at DISPLAY=$NO_SERVER does not answer" \
+expect 1 'shooter: no display could be opened: DISPLAY is not set' "${noenv[@]}" SDL_VIDEODRIVER=x11 "$GAME"
+expect 1 "shooter: no display could be opened: the X server at DISPLAY=$NO_SERVER does not answer" \
   "${noenv[@]}" SDL_VIDEODRIVER=x11 DISPLAY="$NO_SERVER" "$GAME"
+
+# The data check comes first: it needs no display.
+NO_DATA='carries no game data.*stripping the file removes them'
+expect 1 "$NO_DATA" "${noenv[@]}" "$BARE"
+strip -o "$WORK/stripped" "$GAME"
+expect 1 "$NO_DATA" "${noenv[@]}" "$WORK/stripped"
+cmake --install "$BUILD" --prefix "$WORK/root" --strip >"$WORK/install.log" 2>&1 ||
+  { cat "$WORK/install.log" >&2; exit 1; }
+expect 1 'no display could be opened' "${noenv[@]}" "$WORK/root/bin/shooter"
 
 [ $failures = 0 ] || exit 1
 echo "startup test passed"
