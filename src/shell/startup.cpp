@@ -7,15 +7,26 @@
 #include "platform/display_check.h"
 #include "platform/game_error.h"
 #include "platform/own_path.h"
+#include "platform/program_options.h"
 
 namespace {
 
 constexpr const char* kProgram = "shooter";
+constexpr const char* kHelp =
+    "A shooting gallery in a mountain valley: shoot the alien craft before the\n"
+    "round clock runs out, spare the bystanders, and enter your name into the\n"
+    "highscore table. The pictures and sounds are part of this program's file.\n"
+    "\n";
 
 }  // namespace
 
-std::optional<int> checkStartup(int, const char* const*, const StartupProbe& probe, std::ostream&,
+std::optional<int> checkStartup(int argc, const char* const* argv, const StartupProbe& probe, std::ostream& out,
                                 std::ostream& err) {
+    platform::ProgramOptions options(kProgram, {"[OPTION]..."}, kHelp);
+    if (const auto exitCode = options.parse(argc, argv, out, err)) return exitCode;
+    if (!options.operands().empty()) {
+        return options.usageError("unexpected argument '" + options.operands()[0] + "'", err);
+    }
     if (!carriesGameData(probe.ownPath)) {
         err << kProgram << ": " << (probe.ownPath.empty() ? std::string("this program") : probe.ownPath)
             << " carries no game data\n"

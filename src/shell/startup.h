@@ -13,9 +13,10 @@ struct StartupProbe {
     std::function<std::string()> displayProblem;
 };
 
-// The checks between the command line and the game's window. A program file
-// without the game's data, or a start that cannot show anything, says why on
-// err and ends with exit code 1. Nothing
+// The checks between the command line and the game's window: --help and
+// --version print on out and end with 0, anything else on the command line is
+// a usage error (2). A program file without the game's data, or a start that
+// cannot show anything, says why on err and ends with exit code 1. Nothing
 // when the game may start; otherwise the exit code.
 std::optional<int> checkStartup(int argc, const char* const* argv, const StartupProbe& probe, std::ostream& out,
                                 std::ostream& err);

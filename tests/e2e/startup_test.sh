@@ -2,10 +2,12 @@
 # How the real game starts and refuses to start, without any display: what it
 # says and its exit code when there is nothing to show the window on, or when
 # its file carries no data (the bare binary, a stripped copy). The install tree
-# of BUILD keeps the data even when installed with --strip.
+# of BUILD keeps the data even when installed with --strip. Every program
+# answers --help and --version and refuses what it does not understand.
 GAME=$1
 BARE=$2
 BUILD=$3
+TOOLS=$BUILD/tools
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
@@ -24,6 +26,14 @@ expect() {
     echo "    (expected to match: $pattern)" >&2
     failures=$((failures + 1))
   fi
+}
+
+# one_line: the last command wrote exactly one line.
+one_line() {
+  [ "$(wc -l <"$WORK/out")" = 1 ] && return 0
+  echo "FAIL: more than one line:" >&2
+  sed 's/^/    /' "$WORK/out" >&2
+  failures=$((failures + 1))
 }
 
 # A display number nobody serves.
@@ -50,6 +60,24 @@ expect 1 "$NO_DATA" "${noenv[@]}" "$WORK/stripped"
 cmake --install "$BUILD" --prefix "$WORK/root" --strip >"$WORK/install.log" 2>&1 ||
   { cat "$WORK/install.log" >&2; exit 1; }
 expect 1 'no display could be opened' "${noenv[@]}" "$WORK/root/bin/shooter"
+
+# The command lines, answered before any display or data is needed.
+for program in "$GAME" "$BARE" "$TOOLS/shooter-gen" "$TOOLS/shooter-pack" "$TOOLS/shooter-contact-sheet"; do
+  name=$(basename "$program")
+  [ "$name" = shooter_bare ] && name=shooter
+  expect 0 "^Usage: $name .*--help .*--version " "${noenv[@]}" "$program" --help
+  expect 0 "^$name [0-9]+\\.[0-9]+\\.[0-9]+" "${noenv[@]}" "$program" --version
+  one_line
+  expect 2 "^$name: unknown option '--frobnicate' \\(try '$name --help'\\)" "${noenv[@]}" "$program" --frobnicate
+  one_line
+done
+cd "$WORK"
+expect 2 "^shooter: unexpected argument 'extra'" "${noenv[@]}" "$GAME" extra
+expect 2 "^shooter-gen: expects one FOLDER" "$TOOLS/shooter-gen"
+expect 2 "^shooter-pack: expects FOLDER, GAME and OUTPUT" "$TOOLS/shooter-pack" gallery
+expect 2 "^shooter-pack: --check expects one FOLDER" "$TOOLS/shooter-pack" --check
+expect 2 "^shooter-contact-sheet: unknown part 'all'" "$TOOLS/shooter-contact-sheet" gallery all out.png
+[ -e "$WORK/--help" ] && { echo "FAIL: shooter-gen --help made a folder" >&2; failures=$((failures + 1)); }
 
 [ $failures = 0 ] || exit 1
 echo "startup test passed"

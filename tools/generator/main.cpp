@@ -2,6 +2,7 @@
 // into a gallery folder that shooter-pack turns into the data archive.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "death_burst.h"
@@ -9,6 +10,7 @@
 #include "glyph_sheet.h"
 #include "landscape_art.h"
 #include "output_folder.h"
+#include "platform/program_options.h"
 #include "screen_art.h"
 #include "sound_synth.h"
 #include "text_face.h"
@@ -129,12 +131,16 @@ void generate(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: shooter-gen OUTPUT-FOLDER\n");
-        return 2;
-    }
+    platform::ProgramOptions options(
+        "shooter-gen", {"FOLDER"},
+        "Draws every picture, renders the two glyph sheets, synthesises every sound\n"
+        "and the music, and writes them with a manifest.json into FOLDER: a gallery\n"
+        "that shooter-pack turns into the game's data. Same code, same bytes.\n"
+        "\n");
+    if (const auto exitCode = options.parse(argc, argv, std::cout, std::cerr)) return *exitCode;
+    if (options.operands().size() != 1) return options.usageError("expects one FOLDER", std::cerr);
     try {
-        generate(argv[1]);
+        generate(options.operands()[0]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shooter-gen: %s\n", e.what());
         return 1;
