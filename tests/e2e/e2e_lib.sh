@@ -58,9 +58,10 @@ geometry() {
   xdotool getwindowgeometry --shell "$WID" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
 }
 
-# wait_geometry <W> <H>: waits until the window has that size.
+# wait_geometry <W> <H>: waits until the window has that size (a switch
+# reloads every picture, which takes a while in the sanitizer build).
 wait_geometry() {
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 300); do
     set -- "$1" "$2" $(geometry)
     [ "$5" = "$1" ] && [ "$6" = "$2" ] && return 0
     sleep 0.1
@@ -70,7 +71,7 @@ wait_geometry() {
 
 # wait_exit <code>: waits for the game to end with that exit code.
 wait_exit() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
       wait "$GAME_PID"
       local rc=$?

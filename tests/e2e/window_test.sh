@@ -22,6 +22,13 @@ if [ $FULL_FIRST = 1 ]; then wait_geometry 1280 960; else wait_geometry "$SCREEN
 shot window-switched
 key alt+Return
 if [ $FULL_FIRST = 1 ]; then wait_geometry "$SCREEN_W" "$SCREEN_H"; else wait_geometry 1280 960; fi
+# The framed window stands in the middle of the desktop, each time it comes.
+key alt+Return
+if [ $FULL_FIRST = 1 ]; then wait_geometry 1280 960; fi
+read -r X Y _ _ < <(geometry)
+[ "$X" = $(((SCREEN_W - 1280) / 2)) ] && [ "$Y" = $(((SCREEN_H - 960) / 2)) ] ||
+  fail "the framed window stands at $X,$Y on a ${SCREEN_W}x$SCREEN_H desktop"
+shot window-framed
 escape_out
 wait_exit 0
 

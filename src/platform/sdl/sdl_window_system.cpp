@@ -302,7 +302,7 @@ void SdlWindowSystem::applyMode(Window& w) {
         // it is. Placed by hand, so it works with and without a window manager.
         SDL_Rect bounds{0, 0, w.state.clientW, w.state.clientH};
         SDL_GetDisplayBounds(display, &bounds);
-        if (!w.popupPlaced) SDL_GetWindowPosition(w.sdl, &w.framedX, &w.framedY);
+        if (!w.popupPlaced && w.framedPlaced) SDL_GetWindowPosition(w.sdl, &w.framedX, &w.framedY);
         w.popupPlaced = true;
         SDL_SetWindowResizable(w.sdl, SDL_FALSE);
         SDL_SetWindowBordered(w.sdl, SDL_FALSE);
@@ -321,11 +321,17 @@ void SdlWindowSystem::applyMode(Window& w) {
         int x = 0;
         int y = 0;
         SDL_GetWindowPosition(w.sdl, &x, &y);
-        if (w.popupPlaced) {  // back where the framed window stood before
+        if (!w.framedPlaced) {
+            // The first framed placement centres the scaled window; where the
+            // picture-sized window stood says nothing about it.
+            x = usable.x + (usable.w - realW) / 2;
+            y = usable.y + (usable.h - realH) / 2;
+        } else if (w.popupPlaced) {  // back where the framed window stood before
             x = w.framedX;
             y = w.framedY;
-            w.popupPlaced = false;
         }
+        w.popupPlaced = false;
+        w.framedPlaced = true;
         // Keep the scaled window on the desktop.
         x = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - realW));
         y = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - realH));
