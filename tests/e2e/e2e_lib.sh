@@ -69,6 +69,16 @@ wait_geometry() {
   fail "window is $(geometry), expected $1x$2"
 }
 
+# wait_place <X> <Y>: waits until the window stands there.
+wait_place() {
+  for _ in $(seq 1 100); do
+    set -- "$1" "$2" $(geometry)
+    [ "$3" = "$1" ] && [ "$4" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "the window stands at $(geometry), expected at $1,$2"
+}
+
 # wait_exit <code>: waits for the game to end with that exit code.
 wait_exit() {
   for _ in $(seq 1 300); do

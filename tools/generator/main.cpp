@@ -2,9 +2,11 @@
 // into a gallery folder that shooter-pack turns into the data archive.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "app_icon.h"
 #include "death_burst.h"
 #include "figure_looks.h"
 #include "glyph_sheet.h"
@@ -128,6 +130,18 @@ void generate(const std::string& folder) {
     out.writeManifest(manifest);
 }
 
+// The program's icons for the desktop, and the window icon's pixels for the
+// game binary.
+void generateIcons(const std::string& folder) {
+    const auto looks = gen::figureLooks();
+    std::filesystem::create_directories(folder);
+    for (int size : {48, 128, 256}) {
+        gen::writeArgbPng(*gen::drawAppIcon(size, looks), folder + "/icon-" + std::to_string(size) + ".png");
+    }
+    const std::string pixels = gen::iconPixelsAsSource(*gen::drawAppIcon(gen::kWindowIconSize, looks));
+    datatools::writeFile(folder + "/window-icon.inc", datatools::Bytes(pixels.begin(), pixels.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,11 +150,17 @@ int main(int argc, char** argv) {
         "Draws every picture, renders the two glyph sheets, synthesises every sound\n"
         "and the music, and writes them with a manifest.json into FOLDER: a gallery\n"
         "that shooter-pack turns into the game's data. Same code, same bytes.\n"
-        "\n");
+        "\n"
+        "  --icons      write the program's icons (PNG, 48, 128 and 256 pixels) and\n"
+        "               the window icon's pixels into FOLDER instead\n",
+        {"--icons"});
     if (const auto exitCode = options.parse(argc, argv, std::cout, std::cerr)) return *exitCode;
     if (options.operands().size() != 1) return options.usageError("expects one FOLDER", std::cerr);
     try {
-        generate(options.operands()[0]);
+        if (options.has("--icons"))
+            generateIcons(options.operands()[0]);
+        else
+            generate(options.operands()[0]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shooter-gen: %s\n", e.what());
         return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/viewport.h"
+#include "platform/window_icon.h"
 
 namespace platform {
 namespace {
@@ -69,6 +70,16 @@ WindowHandle SdlWindowSystem::createWindow(const std::string& className, const s
                                kDefaultClientH, SDL_WINDOW_HIDDEN);
     }
     if (sdl == nullptr) return 0;
+    const WindowIcon& icon = windowIcon();
+    if (icon.pixels != nullptr) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels), icon.width,
+                                                                  icon.height, 32, icon.width * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (picture != nullptr) {
+            SDL_SetWindowIcon(sdl, picture);
+            SDL_FreeSurface(picture);
+        }
+    }
     const WindowHandle handle = nextHandle_++;
     Window& w = windows_[handle];
     w.sdl = sdl;
