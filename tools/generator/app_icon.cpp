@@ -1,7 +1,6 @@
 #include "app_icon.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <utility>
 #include <stdexcept>
@@ -42,12 +41,7 @@ std::unique_ptr<Canvas> drawAppIcon(int size, const std::vector<FigureLook>& loo
 
     // The crosshair over it, dark under light so it reads on any sky.
     for (const auto& [width, colour] : {std::pair{18.0, rgb(0x1a1020, 0.8)}, std::pair{10.0, rgb(0xff4a3a)}}) {
-        cairo_arc(cr, 128, 128, 70, 0, 2 * 3.14159265358979);
-        for (const auto& [x0, y0, x1, y1] : {std::array<double, 4>{128, 30, 128, 88}, {128, 168, 128, 226},
-                                            {30, 128, 88, 128}, {168, 128, 226, 128}}) {
-            cairo_move_to(cr, x0, y0);
-            cairo_line_to(cr, x1, y1);
-        }
+        crosshairPath(cr, 128, 128, 70, 40, 98);
         strokeWith(cr, colour, width);
     }
     roundedRectPath(cr, 8, 8, 240, 240, 44);
