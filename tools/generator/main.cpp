@@ -94,7 +94,8 @@ void generate(const std::string& folder) {
     gen::OutputFolder out(folder);
     GalleryManifest manifest;
     const gen::TextFace wide(gen::fontPath(false));
-    const gen::TextFace narrow(gen::fontPath(true));
+    // The game writes text with a fixed advance per letter.
+    const gen::TextFace fixedAdvance(gen::monospaceFontPath());
 
     manifest.missSound = out.sound("sounds/miss", gen::missShotSound());
     manifest.emptySound = out.sound("sounds/empty", gen::emptyClickSound());
@@ -123,8 +124,8 @@ void generate(const std::string& folder) {
     manifest.ammo.preview = out.jpeg("hud/cartridge_preview", gen::drawCartridge(94)->picture(gen::rgb(0x1e2230)));
     manifest.ammo.colour = out.rgbPng("hud/cartridge_colour", cartridge->picture(gen::rgb(0x1e2230)));
 
-    manifest.bigFont = out.picture("fonts/big", *gen::drawGlyphSheet(gen::bigSheetLayout(), narrow), gen::glyphMatte(), true, 95);
-    manifest.smallFont = out.picture("fonts/small", *gen::drawGlyphSheet(gen::smallSheetLayout(), narrow), gen::glyphMatte(), true, 95);
+    manifest.bigFont = out.picture("fonts/big", *gen::drawGlyphSheet(gen::bigSheetLayout(), fixedAdvance), gen::glyphMatte(), true, 95);
+    manifest.smallFont = out.picture("fonts/small", *gen::drawGlyphSheet(gen::smallSheetLayout(), fixedAdvance), gen::glyphMatte(), true, 95);
 
     // Written last: its presence marks a complete folder.
     out.writeManifest(manifest);
