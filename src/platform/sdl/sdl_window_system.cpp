@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/sdl_window_manager.h"
 #include "platform/viewport.h"
 #include "platform/window_icon.h"
 
@@ -169,7 +170,10 @@ void SdlWindowSystem::setExStyle(WindowHandle window, std::uint32_t exStyle) {
     Window* w = find(window);
     if (w == nullptr) return;
     w->exStyle = exStyle;
-    SDL_SetWindowAlwaysOnTop(w->sdl, (exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+    // Under a window manager full screen is the desktop's own, which gives
+    // way to Alt+Tab; a window kept on top would cover the other programs.
+    const bool topmost = (exStyle & WS_EX_TOPMOST) != 0 && !windowManagerRuns(w->sdl);
+    SDL_SetWindowAlwaysOnTop(w->sdl, topmost ? SDL_TRUE : SDL_FALSE);
 }
 
 std::uint32_t SdlWindowSystem::style(WindowHandle window) {
@@ -309,17 +313,28 @@ MessageResult SdlWindowSystem::defWindowProc(WindowHandle window, std::uint32_t 
 void SdlWindowSystem::applyMode(Window& w) {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(w.sdl));
     if (isPopup(w.style)) {
-        // A borderless window over the whole desktop; the video mode stays as
-        // it is. Placed by hand, so it works with and without a window manager.
-        SDL_Rect bounds{0, 0, w.state.clientW, w.state.clientH};
-        SDL_GetDisplayBounds(display, &bounds);
         if (!w.popupPlaced && w.framedPlaced) SDL_GetWindowPosition(w.sdl, &w.framedX, &w.framedY);
         w.popupPlaced = true;
+        if (windowManagerRuns(w.sdl)) {
+            // The desktop's full screen, at the desktop's video mode.
+            SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            w.desktopFullscreen = true;
+            refreshSize(w);
+            return;
+        }
+        // Without a window manager: a borderless window over the whole
+        // desktop, placed by hand; the video mode stays as it is.
+        SDL_Rect bounds{0, 0, w.state.clientW, w.state.clientH};
+        SDL_GetDisplayBounds(display, &bounds);
         SDL_SetWindowResizable(w.sdl, SDL_FALSE);
         SDL_SetWindowBordered(w.sdl, SDL_FALSE);
         SDL_SetWindowSize(w.sdl, bounds.w, bounds.h);
         SDL_SetWindowPosition(w.sdl, bounds.x, bounds.y);
     } else {
+        if (w.desktopFullscreen) {
+            SDL_SetWindowFullscreen(w.sdl, 0);
+            w.desktopFullscreen = false;
+        }
         SDL_SetWindowBordered(w.sdl, SDL_TRUE);
         if (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(w.sdl);
         SDL_Rect usable{0, 0, w.state.clientW, w.state.clientH};
