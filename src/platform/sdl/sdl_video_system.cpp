@@ -30,7 +30,14 @@ SdlVideoSystem::SdlVideoSystem(SdlWindowLookup windowLookup) : lookup_(std::move
 
 VideoSystem::Availability SdlVideoSystem::availability() const {
     if (versionTooOld()) return Availability::Outdated;
-    return SDL_GetNumVideoDrivers() > 0 ? Availability::Ready : Availability::Missing;
+    // A driver asked for by name must be one SDL has; otherwise any will do.
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        if (requested == nullptr || requested[0] == '\0' || SDL_strcasecmp(requested, SDL_GetVideoDriver(i)) == 0) {
+            return Availability::Ready;
+        }
+    }
+    return Availability::Missing;
 }
 
 SdlVideoSystem::~SdlVideoSystem() {

@@ -10,7 +10,7 @@
 namespace platform {
 
 // SDL's video as the game's video library: there when SDL is recent enough
-// and has a video driver built in. The display opens with the first device,
+// and has a video driver built in (the one SDL_VIDEODRIVER names, if set). The display opens with the first device,
 // so that the game's objects can exist before the program has checked its
 // command line and its display; a display that does not open then gives no
 // device. Devices work in 16-bit 5-6-5, the game's format.
