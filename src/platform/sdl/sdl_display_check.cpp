@@ -49,7 +49,14 @@ std::string displayProblem() {
     if (requested.empty() && environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty()) {
         return whyNoDisplay(requested);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return whyNoDisplay(requested);
+    // A server that is still coming up (a session starting, a virtual
+    // server just launched) gets a moment before it counts as gone.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) SDL_Delay(500);
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) return whyNoDisplay(requested);
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || (drawsNowhere(driver) && requested.empty())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
