@@ -1,3 +1,5 @@
+#include <iostream>
+
 #include "platform/file_key_value_store.h"
 #include "platform/own_path.h"
 #include "platform/sdl/sdl_audio_system.h"
@@ -6,6 +8,7 @@
 #include "platform/sdl/sdl_window_system.h"
 #include "shell/application.h"
 #include "shell/game.h"
+#include "shell/startup.h"
 #include "sound/sound_device.h"
 
 namespace {
@@ -37,6 +40,7 @@ Game game(services, &soundDevice);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto exitCode = checkStartup(argc, argv, systemProbe(), std::cout, std::cerr)) return *exitCode;
     Application application(game, soundDevice, windowSystem);
     return application.winMain(platform::commandLine(argc, argv));
 }

@@ -27,8 +27,10 @@ MessageResult Application::dispatchToCurrent(WindowHandle window, std::uint32_t 
 
 int Application::winMain(const std::string& commandLine) {
     copyCommandLine(commandLine.c_str(), game_.commandLine, sizeof game_.commandLine);
-    if (!registerWindowClass()) return 0;
-    if (!createMainWindow()) return 0;
+    // A program that never got its window failed, whatever the window
+    // procedure did on the way.
+    if (!registerWindowClass()) return 1;
+    if (!createMainWindow()) return 1;
     return messageLoop();
 }
 

@@ -8,6 +8,7 @@
 #include <minizip/unzip.h>
 
 #include "gallery_packer.h"
+#include "jpeg_codec.h"
 #include "png_codec.h"
 
 using namespace datatools;
@@ -28,6 +29,11 @@ void replaceInManifest(const fs::path& folder, const std::string& from, const st
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
     writeText(folder / "manifest.json", text);
+}
+
+// A plain grey picture of the given size.
+Bytes greyJpeg(int width, int height) {
+    return encodeJpeg(RgbImage{width, height, Bytes(static_cast<std::size_t>(width) * height * 3, 128)}, 90);
 }
 
 class PackerTest : public ::testing::Test {
@@ -118,6 +124,15 @@ TEST_F(PackerTest, RefusesBrokenFoldersNamingFileAndProblem) {
          {"highscoreName", "30 characters"}},
         {"manifest that is not JSON", [](const fs::path& f) { writeText(f / "manifest.json", "{ nope"); },
          {"manifest.json", "not valid JSON"}},
+        {"title larger than the game: the game would show a crop",
+         [](const fs::path& f) { writeFile((f / "screens/title.jpg").string(), greyJpeg(800, 600)); },
+         {"screens/title.jpg: title screen picture is 800x600, the game shows 640x480", "640 wide and 480 to 498 high"}},
+        {"end screen narrower than the game",
+         [](const fs::path& f) { writeFile((f / "screens/end.jpg").string(), greyJpeg(600, 480)); },
+         {"screens/end.jpg: end screen picture is 600x480"}},
+        {"negative minutes",
+         [](const fs::path& f) { replaceInManifest(f, "\"roundMinutes\": 1", "\"roundMinutes\": -1"); },
+         {"manifest.json settings: roundMinutes must not be negative"}},
     };
     const fs::path pristine = folder_.string() + "-pristine";
     fs::remove_all(pristine);
@@ -132,4 +147,56 @@ TEST_F(PackerTest, RefusesBrokenFoldersNamingFileAndProblem) {
         for (const std::string& part : c.expected) EXPECT_NE(message.find(part), std::string::npos) << message;
     }
     fs::remove_all(pristine);
+}
+
+TEST_F(PackerTest, NamesEveryProblemOfAFolderInOneRun) {
+    fs::remove(folder_ / "sounds/miss.ogg");
+    fs::remove(folder_ / "figures/type03_look07.jpg");
+    replaceInManifest(folder_, "\"roundSeconds\": 30", "\"roundSeconds\": 75");
+    writeText(folder_ / "fonts/small.jpg", "hello");
+    try {
+        packGallery(folder_.string());
+        FAIL() << "the packer accepted it";
+    } catch (const PackError& e) {
+        const std::vector<std::string>& problems = e.problems();
+        ASSERT_EQ(problems.size(), 4u) << e.what();
+        for (const char* expected : {"sounds/miss.ogg: file is missing", "manifest.json settings: roundSeconds must be 0..59",
+                                     "figures/type03_look07.jpg: file is missing", "fonts/small.jpg: "}) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << expected << " in\n" << e.what();
+        }
+    }
+}
+
+TEST(GameBinary, OnlyTheBareGameTakesAGallery) {
+    const fs::path scratch = fs::path(SHOOTER_TEST_SCRATCH) / "game-binary";
+    fs::create_directories(scratch);
+    writeText(scratch / "README.md", "# Shooter\nmake run\n");
+    const struct {
+        std::string path;
+        std::string expected;  // empty: accepted
+    } cases[] = {
+        {SHOOTER_BARE, ""},
+        {(scratch / "README.md").string(), "README.md: not an executable program (GAME must be the game binary"},
+        {"/bin/sh", "/bin/sh: a program, but not the game"},
+        {SHOOTER_PACKED, "already carries game data"},
+        {(scratch / "missing").string(), "missing: cannot be read: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = gameBinaryProblem(c.path);
+        if (c.expected.empty()) {
+            EXPECT_EQ(problem, "") << c.path;
+        } else {
+            EXPECT_NE(problem.find(c.expected), std::string::npos) << c.path << ": " << problem;
+        }
+    }
+    fs::remove_all(scratch);
+}
+
+TEST(PlayableOutput, AnUnwritableOutputIsNamedWithTheReason) {
+    try {
+        writePlayable(SHOOTER_BARE, Bytes(10, 0), "/nonexistent-folder/my-shooter");
+        FAIL() << "wrote into a folder that does not exist";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "/nonexistent-folder/my-shooter: cannot be written: No such file or directory");
+    }
 }

@@ -61,19 +61,30 @@ geometry() {
   xdotool getwindowgeometry --shell "$WID" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
 }
 
-# wait_geometry <W> <H>: waits until the window has that size.
-wait_geometry() {
-  for _ in $(seq 1 50); do
-    set -- "$1" "$2" $(geometry)
-    [ "$5" = "$1" ] && [ "$6" = "$2" ] && return 0
+# wait_window <X> <Y> <W> <H>: waits until the window stands there with that
+# size; "-" takes any value (a switch reloads every picture, which takes a
+# while in the sanitizer build).
+wait_window() {
+  local want=("$@") got
+  for _ in $(seq 1 300); do
+    read -r -a got < <(geometry)
+    local ok=1
+    for i in 0 1 2 3; do [ "${want[i]}" = - ] || [ "${want[i]}" = "${got[i]}" ] || ok=0; done
+    [ $ok = 1 ] && return 0
     sleep 0.1
   done
-  fail "window is $(geometry), expected $1x$2"
+  fail "window is $(geometry), expected $*"
 }
+
+# wait_geometry <W> <H>: waits until the window has that size.
+wait_geometry() { wait_window - - "$1" "$2"; }
+
+# wait_place <X> <Y>: waits until the window stands there.
+wait_place() { wait_window "$1" "$2" - -; }
 
 # wait_exit <code>: waits for the game to end with that exit code.
 wait_exit() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
       wait "$GAME_PID"
       local rc=$?

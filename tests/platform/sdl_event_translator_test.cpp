@@ -86,6 +86,15 @@ TEST_F(Translate, AltEnterIsASystemCharacterOnce) {
     EXPECT_EQ(m[0].id, WM_SYSKEYDOWN);
 }
 
+TEST_F(Translate, F11AsksForTheSameSwitchOncePerPress) {
+    auto m = run(key(SDL_KEYDOWN, SDL_SCANCODE_F11));
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].id, WM_SYSCHAR);
+    EXPECT_EQ(m[0].wParam, 13u);
+    EXPECT_TRUE(run(key(SDL_KEYDOWN, SDL_SCANCODE_F11, KMOD_NONE, 1)).empty()) << "held down";
+    EXPECT_TRUE(run(key(SDL_KEYUP, SDL_SCANCODE_F11)).empty());
+}
+
 TEST_F(Translate, TextBecomesWindows1252Characters) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;

@@ -40,7 +40,7 @@ TEST(Entry, WithoutAVideoLibraryTheProgramTellsWhyAndEnds) {
         ++boxes;
     });
     FakeProgram program(VideoSystem::Availability::Missing);
-    EXPECT_EQ(program.app.winMain("\"/nowhere/shooter\""), 0);
+    EXPECT_EQ(program.app.winMain("\"/nowhere/shooter\""), 1);
     EXPECT_EQ(program.video.devicesCreated(), 0);
     EXPECT_EQ(program.windows.waits, 0) << "no message loop ran";
     EXPECT_EQ(boxes, 1);
@@ -49,7 +49,7 @@ TEST(Entry, WithoutAVideoLibraryTheProgramTellsWhyAndEnds) {
 
 TEST_F(EntryTest, WithoutAWindowTheProgramEndsAtOnce) {
     windows.failCreate = true;
-    EXPECT_EQ(app.winMain("\"/nowhere/shooter\""), 0);
+    EXPECT_EQ(app.winMain("\"/nowhere/shooter\""), 1);
     EXPECT_STREQ(game.commandLine, "/nowhere/shooter");
     EXPECT_EQ(game.state, GameState::Unloaded);
 }

@@ -115,7 +115,10 @@ RgbImage decodeJpeg(const Bytes& data) {
     image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0);
     if (!decompress(data, &image.width, &image.height, &components, image.rgb.data(), false, message))
         throw std::runtime_error(std::string("not a readable JPEG: ") + message);
-    if (components != 3) throw std::runtime_error("JPEG has " + std::to_string(components) + " components, needs 3");
+    if (components != 3) {
+        throw std::runtime_error("JPEG has " + std::to_string(components) + " colour " +
+                                 (components == 1 ? "component" : "components") + ", needs 3 (RGB)");
+    }
     return image;
 }
 

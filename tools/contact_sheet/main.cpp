@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <cairo.h>
 
 #include "gallery_manifest.h"
+#include "platform/program_options.h"
 #include "jpeg_codec.h"
 #include "png_codec.h"
 
@@ -175,23 +177,35 @@ void writePlayScreens(const std::string& folder, const GalleryManifest& m, const
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: shooter-contact-sheet GALLERY-FOLDER scenery|figures|play|text OUTPUT.png\n");
-        return 2;
+    platform::ProgramOptions options(
+        "shooter-contact-sheet", {"FOLDER scenery|figures|play|text OUTPUT.png"},
+        "Lays pictures of the gallery FOLDER out on one PNG for a look at the art:\n"
+        "scenery (landscape layers, screens, fonts, crosshair, cartridge), figures\n"
+        "(the frames of every figure type), play (the layers at two scroll positions\n"
+        "with every figure between them) or text (the highscore and end screens with\n"
+        "texts written in the two fonts).\n"
+        "\n");
+    if (const auto exitCode = options.parse(argc, argv, std::cout, std::cerr)) return *exitCode;
+    const std::vector<std::string>& args = options.operands();
+    if (args.size() != 3) return options.usageError("expects FOLDER, a part and OUTPUT.png", std::cerr);
+    const std::string& part = args[1];
+    if (part != "scenery" && part != "figures" && part != "play" && part != "text") {
+        return options.usageError("unknown part '" + part + "'", std::cerr);
     }
     try {
-        const std::string folder = argv[1], part = argv[2];
+        const std::string& folder = args[0];
+        const std::string& output = args[2];
         const std::string text = [&] {
             const Bytes b = readFile(folder + "/manifest.json");
             return std::string(b.begin(), b.end());
         }();
         const GalleryManifest m = manifestFromJson(text);
         if (part == "text") {
-            writeTextScreens(folder, m, argv[3]);
+            writeTextScreens(folder, m, output);
             return 0;
         }
         if (part == "play") {
-            writePlayScreens(folder, m, argv[3]);
+            writePlayScreens(folder, m, output);
             return 0;
         }
         std::vector<std::vector<Tile>> rows;
@@ -247,9 +261,9 @@ int main(int argc, char** argv) {
         cairo_paint(cr);
         for (const Placed& p : placed) paintTile(cr, *p.tile, p.x, p.y, scale);
         cairo_destroy(cr);
-        const cairo_status_t status = cairo_surface_write_to_png(sheet, argv[3]);
+        const cairo_status_t status = cairo_surface_write_to_png(sheet, output.c_str());
         cairo_surface_destroy(sheet);
-        if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string(argv[3]) + ": cannot be written");
+        if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(output + ": cannot be written");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shooter-contact-sheet: %s\n", e.what());
         return 1;

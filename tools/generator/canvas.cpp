@@ -91,6 +91,18 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
+void crosshairPath(cairo_t* cr, double cx, double cy, double r, double gap, double reach) {
+    ellipsePath(cr, cx, cy, r, r);
+    cairo_move_to(cr, cx, cy - reach);
+    cairo_line_to(cr, cx, cy - gap);
+    cairo_move_to(cr, cx, cy + gap);
+    cairo_line_to(cr, cx, cy + reach);
+    cairo_move_to(cr, cx - reach, cy);
+    cairo_line_to(cr, cx - gap, cy);
+    cairo_move_to(cr, cx + gap, cy);
+    cairo_line_to(cr, cx + reach, cy);
+}
+
 void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);

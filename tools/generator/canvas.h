@@ -46,6 +46,9 @@ void setColour(cairo_t* cr, const Colour& c);
 void fillWith(cairo_t* cr, const Colour& c);
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
+// A ring of radius r around (cx, cy) with four strokes pointing at the centre,
+// each from `reach` to `gap` away from it.
+void crosshairPath(cairo_t* cr, double cx, double cy, double r, double gap, double reach);
 // A linear gradient from (x0,y0) to (x1,y1) through the given stops.
 void fillLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
                 std::initializer_list<std::pair<double, Colour>> stops, bool preserve = false);

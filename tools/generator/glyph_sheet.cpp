@@ -25,8 +25,8 @@ std::unique_ptr<Canvas> drawGlyphSheet(const SheetLayout& l, const TextFace& fac
     face.use(cr, l.fontSize);
     const char* glyphs = glyphOrder();
     const int count = static_cast<int>(std::strlen(glyphs));
-    // The pen moves by `advance`, so the letter sits in the first advance
-    // pixels of its cell; wide letters are narrowed to fit.
+    // The pen moves by `advance`, so each letter is centred in the first
+    // advance pixels of its cell; wide letters are narrowed to fit.
     const double room = l.advance + 1.0 - l.outline;
     for (int n = 0; n < count; ++n) {
         const int col = n % 13, row = n / 13;

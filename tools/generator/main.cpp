@@ -2,13 +2,17 @@
 // into a gallery folder that shooter-pack turns into the data archive.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <iostream>
 #include <string>
 
+#include "app_icon.h"
 #include "death_burst.h"
 #include "figure_looks.h"
 #include "glyph_sheet.h"
 #include "landscape_art.h"
 #include "output_folder.h"
+#include "platform/program_options.h"
 #include "screen_art.h"
 #include "sound_synth.h"
 #include "text_face.h"
@@ -90,7 +94,8 @@ void generate(const std::string& folder) {
     gen::OutputFolder out(folder);
     GalleryManifest manifest;
     const gen::TextFace wide(gen::fontPath(false));
-    const gen::TextFace narrow(gen::fontPath(true));
+    // The game writes text with a fixed advance per letter.
+    const gen::TextFace fixedAdvance(gen::monospaceFontPath());
 
     manifest.missSound = out.sound("sounds/miss", gen::missShotSound());
     manifest.emptySound = out.sound("sounds/empty", gen::emptyClickSound());
@@ -119,22 +124,44 @@ void generate(const std::string& folder) {
     manifest.ammo.preview = out.jpeg("hud/cartridge_preview", gen::drawCartridge(94)->picture(gen::rgb(0x1e2230)));
     manifest.ammo.colour = out.rgbPng("hud/cartridge_colour", cartridge->picture(gen::rgb(0x1e2230)));
 
-    manifest.bigFont = out.picture("fonts/big", *gen::drawGlyphSheet(gen::bigSheetLayout(), narrow), gen::glyphMatte(), true, 95);
-    manifest.smallFont = out.picture("fonts/small", *gen::drawGlyphSheet(gen::smallSheetLayout(), narrow), gen::glyphMatte(), true, 95);
+    manifest.bigFont = out.picture("fonts/big", *gen::drawGlyphSheet(gen::bigSheetLayout(), fixedAdvance), gen::glyphMatte(), true, 95);
+    manifest.smallFont = out.picture("fonts/small", *gen::drawGlyphSheet(gen::smallSheetLayout(), fixedAdvance), gen::glyphMatte(), true, 95);
 
     // Written last: its presence marks a complete folder.
     out.writeManifest(manifest);
 }
 
+// The program's icons for the desktop, and the window icon's pixels for the
+// game binary.
+void generateIcons(const std::string& folder) {
+    const auto looks = gen::figureLooks();
+    std::filesystem::create_directories(folder);
+    for (int size : {48, 128, 256}) {
+        gen::writeArgbPng(*gen::drawAppIcon(size, looks), folder + "/icon-" + std::to_string(size) + ".png");
+    }
+    const std::string pixels = gen::iconPixelsAsSource(*gen::drawAppIcon(gen::kWindowIconSize, looks));
+    datatools::writeFile(folder + "/window-icon.inc", datatools::Bytes(pixels.begin(), pixels.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: shooter-gen OUTPUT-FOLDER\n");
-        return 2;
-    }
+    platform::ProgramOptions options(
+        "shooter-gen", {"FOLDER"},
+        "Draws every picture, renders the two glyph sheets, synthesises every sound\n"
+        "and the music, and writes them with a manifest.json into FOLDER: a gallery\n"
+        "that shooter-pack turns into the game's data. Same code, same bytes.\n"
+        "\n"
+        "  --icons      write the program's icons (PNG, 48, 128 and 256 pixels) and\n"
+        "               the window icon's pixels into FOLDER instead\n",
+        {"--icons"});
+    if (const auto exitCode = options.parse(argc, argv, std::cout, std::cerr)) return *exitCode;
+    if (options.operands().size() != 1) return options.usageError("expects one FOLDER", std::cerr);
     try {
-        generate(argv[1]);
+        if (options.has("--icons"))
+            generateIcons(options.operands()[0]);
+        else
+            generate(options.operands()[0]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "shooter-gen: %s\n", e.what());
         return 1;

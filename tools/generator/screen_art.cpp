@@ -134,17 +134,7 @@ std::unique_ptr<Canvas> drawEndScreen() {
 std::unique_ptr<Canvas> drawCrosshair() {
     auto canvas = std::make_unique<Canvas>(30, 30);
     cairo_t* cr = canvas->cr();
-    auto shape = [&]() {
-        ellipsePath(cr, 15, 15, 9.5, 9.5);
-        cairo_move_to(cr, 15, 1);
-        cairo_line_to(cr, 15, 10);
-        cairo_move_to(cr, 15, 20);
-        cairo_line_to(cr, 15, 29);
-        cairo_move_to(cr, 1, 15);
-        cairo_line_to(cr, 10, 15);
-        cairo_move_to(cr, 20, 15);
-        cairo_line_to(cr, 29, 15);
-    };
+    auto shape = [&]() { crosshairPath(cr, 15, 15, 9.5, 5, 14); };
     shape();
     strokeWith(cr, rgb(0x101010), 4.2);
     shape();

@@ -31,6 +31,8 @@ const char* fontPath(bool condensed) {
                      : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }
 
+const char* monospaceFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"; }
+
 TextFace::TextFace(const std::string& path) : face_(nullptr) {
     FT_Face face = nullptr;
     if (FT_New_Face(freeType(), path.c_str(), 0, &face) != 0)

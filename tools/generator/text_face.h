@@ -24,5 +24,8 @@ private:
 };
 
 const char* fontPath(bool condensed);
+// The same family drawn for a fixed advance: narrow letters are built wider
+// (serifs on i and l), so fixed-advance text reads evenly.
+const char* monospaceFontPath();
 
 }  // namespace gen

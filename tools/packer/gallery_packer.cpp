@@ -1,12 +1,16 @@
 #include "gallery_packer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <set>
 
 #include <sys/stat.h>
 
 #include "gallery_manifest.h"
+#include "shell/startup.h"
 #include "jpeg_codec.h"
 #include "ogg_codec.h"
 #include "png_codec.h"
@@ -17,6 +21,7 @@ namespace {
 
 constexpr int kMaxFrameSide = 1023;  // the timing word keeps hotspots in 10 bits
 constexpr std::size_t kSettingsNameBytes = 31;
+constexpr int kUnseenScreenRows = 18;
 
 struct Size {
     int width = 0;
@@ -25,9 +30,28 @@ struct Size {
 
 std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
+// Reads the gallery's files and collects every problem found on the way, so
+// that one run names them all.
 class GalleryReader {
 public:
     explicit GalleryReader(std::string folder) : folder_(std::move(folder)) {}
+
+    // Records a problem unless the condition holds; returns the condition.
+    bool require(bool condition, const std::string& where, const std::string& what) const {
+        if (!condition) problems_.push_back(where + ": " + what);
+        return condition;
+    }
+    // Runs one independent check; a problem it throws is recorded and the
+    // check's result is left empty.
+    template <typename Check>
+    void attempt(Check&& check) const {
+        try {
+            check();
+        } catch (const PackError& e) {
+            problems_.push_back(e.what());
+        }
+    }
+    const std::vector<std::string>& problems() const { return problems_; }
 
     Bytes file(const std::string& name) const {
         if (name.find("..") != std::string::npos || (!name.empty() && name[0] == '/'))
@@ -95,20 +119,21 @@ public:
 
 private:
     std::string folder_;
+    mutable std::vector<std::string> problems_;
 };
 
-void require(bool condition, const std::string& where, const std::string& what) {
-    if (!condition) throw PackError(where + ": " + what);
-}
-
-Bytes settingsRecord(const Settings& s) {
-    require(s.width > 0 && s.height > 0, "manifest.json settings", "width and height must be positive");
-    require(s.roundMinutes >= 0 && s.roundSeconds >= 0 && s.roundMinutes * 60 + s.roundSeconds > 0,
-            "manifest.json settings", "a round needs some time");
-    require(s.magazineSize >= 1 && s.magazineSize <= 99, "manifest.json settings", "magazineSize must be 1..99");
+Bytes settingsRecord(const Settings& s, const GalleryReader& gallery) {
+    const std::string where = "manifest.json settings";
+    gallery.require(s.width > 0 && s.height > 0, where, "width and height must be positive");
+    const bool minutes = gallery.require(s.roundMinutes >= 0, where, "roundMinutes must not be negative");
+    const bool seconds = gallery.require(s.roundSeconds >= 0 && s.roundSeconds <= 59, where, "roundSeconds must be 0..59");
+    if (minutes && seconds) {
+        gallery.require(s.roundMinutes * 60 + s.roundSeconds > 0, where, "a round must last at least one second");
+    }
+    gallery.require(s.magazineSize >= 1 && s.magazineSize <= 99, where, "magazineSize must be 1..99");
     // One byte stays zero so the stored name always ends inside its field.
-    require(s.highscoreName.size() < kSettingsNameBytes, "manifest.json settings",
-            "highscoreName may have at most 30 characters");
+    gallery.require(s.highscoreName.size() < kSettingsNameBytes, where,
+                    "highscoreName may have at most 30 characters");
     Bytes out;
     appendU32(out, static_cast<std::uint32_t>(s.width));
     appendU32(out, static_cast<std::uint32_t>(s.height));
@@ -120,11 +145,15 @@ Bytes settingsRecord(const Settings& s) {
 
 Bytes stuffFile(const GalleryManifest& m, const GalleryReader& gallery) {
     RecordWriter out;
-    out.add("S1", gallery.sound(m.missSound, "sounds.miss"));
-    out.add("S2", gallery.sound(m.emptySound, "sounds.empty"));
-    out.add("S3", gallery.sound(m.reloadSound, "sounds.reload"));
-    out.add("S4", gallery.sound(m.music, "sounds.music"));
-    Bytes settings = settingsRecord(m.settings);
+    const std::pair<const char*, std::pair<const std::string*, const char*>> sounds[] = {
+        {"S1", {&m.missSound, "sounds.miss"}},
+        {"S2", {&m.emptySound, "sounds.empty"}},
+        {"S3", {&m.reloadSound, "sounds.reload"}},
+        {"S4", {&m.music, "sounds.music"}}};
+    for (const auto& [tag, sound] : sounds) {
+        gallery.attempt([&, tag = tag, sound = sound] { out.add(tag, gallery.sound(*sound.first, sound.second)); });
+    }
+    Bytes settings = settingsRecord(m.settings, gallery);
     settings.push_back(m.title ? 1 : 0);
     settings.push_back(m.highscore ? 1 : 0);
     settings.push_back(m.end ? 1 : 0);
@@ -133,63 +162,87 @@ Bytes stuffFile(const GalleryManifest& m, const GalleryReader& gallery) {
     std::copy(m.settings.highscoreName.begin(), m.settings.highscoreName.end(), name.begin());
     settings.insert(settings.end(), name.begin(), name.end());
     out.add("SS", settings);
-    const std::pair<const char*, const std::optional<PictureRef>*> screens[] = {
-        {"ST", &m.title}, {"SH", &m.highscore}, {"SE", &m.end}};
-    for (const auto& [tag, screen] : screens) {
-        if (!*screen) continue;
-        Size size;
-        out.addEmpty(tag);
-        gallery.addImage(out, **screen, &size, std::string("screen picture ") + tag);
-        require(size.width >= m.settings.width && size.height >= m.settings.height, (*screen)->picture,
-                "screen picture is " + sizeText(size.width, size.height) + ", smaller than the " +
-                    sizeText(m.settings.width, m.settings.height) + " picture of the game");
+    struct Screen {
+        const char* tag;
+        const std::optional<PictureRef>* picture;
+        const char* role;
+    };
+    const Screen screens[] = {
+        {"ST", &m.title, "title screen"}, {"SH", &m.highscore, "highscore screen"}, {"SE", &m.end, "end screen"}};
+    const int w = m.settings.width, h = m.settings.height;
+    for (const Screen& screen : screens) {
+        if (!*screen.picture) continue;
+        gallery.attempt([&] {
+            Size size;
+            out.addEmpty(screen.tag);
+            gallery.addImage(out, **screen.picture, &size, screen.role);
+            // The game shows the top left w x h of a screen picture: anything
+            // else loses part of it. Rows below, like the shipped title's
+            // last 18, never show.
+            gallery.require(size.width == w && size.height >= h && size.height <= h + kUnseenScreenRows,
+                            (*screen.picture)->picture,
+                            std::string(screen.role) + " picture is " + sizeText(size.width, size.height) +
+                                ", the game shows " + sizeText(w, h) + ": it must be " + std::to_string(w) +
+                                " wide and " + std::to_string(h) + " to " + std::to_string(h + kUnseenScreenRows) +
+                                " high");
+        });
     }
     return out.bytes();
 }
 
 Bytes backgroundFile(const GalleryManifest& m, const GalleryReader& gallery) {
-    require(!m.background.empty(), "manifest.json background", "needs at least one layer");
     RecordWriter out;
+    if (!gallery.require(!m.background.empty(), "manifest.json background", "needs at least one layer")) {
+        return out.bytes();
+    }
     out.addU32("PI", static_cast<std::uint32_t>(m.background.size()));
     int widest = 0;
     for (std::size_t i = 0; i < m.background.size(); ++i) {
-        Size size;
         const PictureRef& layer = m.background[i];
-        gallery.addImage(out, layer, &size, "background layer " + std::to_string(i));
-        require(size.width >= m.settings.width, layer.picture,
-                "layer is " + std::to_string(size.width) + " wide, narrower than the view (" +
-                    std::to_string(m.settings.width) + ")");
-        require(size.height == m.settings.height, layer.picture,
-                "layer is " + std::to_string(size.height) + " high, must be " + std::to_string(m.settings.height));
-        widest = std::max(widest, size.width);
+        gallery.attempt([&] {
+            Size size;
+            gallery.addImage(out, layer, &size, "background layer " + std::to_string(i));
+            gallery.require(size.width >= m.settings.width, layer.picture,
+                            "layer is " + std::to_string(size.width) + " wide, narrower than the view (" +
+                                std::to_string(m.settings.width) + ")");
+            gallery.require(size.height == m.settings.height, layer.picture,
+                            "layer is " + std::to_string(size.height) + " high, must be " +
+                                std::to_string(m.settings.height));
+            widest = std::max(widest, size.width);
+        });
     }
     // The parallax factors divide by how much wider than the view the widest layer is.
-    require(widest > m.settings.width, "manifest.json background",
-            "the widest layer must be wider than the view, or nothing can scroll");
-    require(m.background[0].mask.empty(), m.background[0].picture,
+    gallery.require(widest > m.settings.width, "manifest.json background",
+                    "the widest layer must be wider than the view, or nothing can scroll");
+    gallery.require(m.background[0].mask.empty(), m.background[0].picture,
             "the farthest layer is the sky and must be opaque (no mask)");
     return out.bytes();
 }
 
 void addAnimation(RecordWriter& out, const AnimationRef& animation, const GalleryReader& gallery,
                   const std::string& where) {
-    require(!animation.frames.empty(), "manifest.json " + where, "an animation needs at least one frame");
+    gallery.require(!animation.frames.empty(), "manifest.json " + where, "an animation needs at least one frame");
     RecordWriter images;
     Bytes timings;
     for (std::size_t i = 0; i < animation.frames.size(); ++i) {
         const FrameRef& frame = animation.frames[i];
         const std::string at = where + " frame " + std::to_string(i);
         Size size;
-        gallery.addImage(images, frame.image, &size, at);
-        require(size.width <= kMaxFrameSide && size.height <= kMaxFrameSide, frame.image.picture,
-                "frame is " + sizeText(size.width, size.height) + ", at most 1023x1023 fits");
-        require(frame.duration >= 1 && frame.duration <= 4095, "manifest.json " + at,
-                "duration must be 1..4095 milliseconds");
+        bool loaded = false;
+        gallery.attempt([&] {
+            gallery.addImage(images, frame.image, &size, at);
+            loaded = true;
+        });
+        gallery.require(size.width <= kMaxFrameSide && size.height <= kMaxFrameSide, frame.image.picture,
+                        "frame is " + sizeText(size.width, size.height) + ", at most 1023x1023 fits");
+        gallery.require(frame.duration >= 1 && frame.duration <= 4095, "manifest.json " + at,
+                        "duration must be 1..4095 milliseconds");
         std::uint32_t word = static_cast<std::uint32_t>(frame.duration);
         if (frame.hotspotX && frame.hotspotY) {
             const int hx = *frame.hotspotX, hy = *frame.hotspotY;
-            require(hx >= 0 && hy >= 0 && hx <= size.width && hy <= size.height, "manifest.json " + at,
-                    "hotspot lies outside the frame");
+            // Without its picture the frame has no size to hold the hotspot.
+            gallery.require(!loaded || (hx >= 0 && hy >= 0 && hx <= size.width && hy <= size.height),
+                            "manifest.json " + at, "hotspot lies outside the frame");
             word |= static_cast<std::uint32_t>(hy) << 12 | static_cast<std::uint32_t>(hx) << 22;
         }
         appendU32(timings, word);
@@ -200,31 +253,31 @@ void addAnimation(RecordWriter& out, const AnimationRef& animation, const Galler
 }
 
 Bytes figureFile(const GalleryManifest& m, const GalleryReader& gallery) {
-    require(!m.figures.empty(), "manifest.json figures", "needs at least one figure type");
+    gallery.require(!m.figures.empty(), "manifest.json figures", "needs at least one figure type");
     RecordWriter out;
     out.addU32("F1", static_cast<std::uint32_t>(m.figures.size()));
     std::set<int> lookIds;
     for (std::size_t i = 0; i < m.looks.size(); ++i) {
         const std::string at = "manifest.json looks[" + std::to_string(i) + "]";
-        require(m.looks[i].id >= 0, at, "id must not be negative");
-        require(lookIds.insert(m.looks[i].id).second, at, "id " + std::to_string(m.looks[i].id) + " is used twice");
+        gallery.require(m.looks[i].id >= 0, at, "id must not be negative");
+        gallery.require(lookIds.insert(m.looks[i].id).second, at, "id " + std::to_string(m.looks[i].id) + " is used twice");
     }
     std::set<int> typeIds;
     for (std::size_t i = 0; i < m.figures.size(); ++i) {
         const FigureRef& f = m.figures[i];
         const std::string at = "figures[" + std::to_string(i) + "]";
         const std::string where = "manifest.json " + at;
-        require(f.id >= 0, where, "id must not be negative");
-        require(lookIds.count(f.id) == 1, where, "id " + std::to_string(f.id) + " has no look (unknown figure id)");
+        gallery.require(f.id >= 0, where, "id must not be negative");
+        gallery.require(lookIds.count(f.id) == 1, where, "id " + std::to_string(f.id) + " has no look (unknown figure id)");
         typeIds.insert(f.id);
-        require(f.layer >= 0 && f.layer <= 5, where, "layer must be 0..5");
-        require(f.motionMode >= 0 && f.motionMode <= 3, where, "motionMode must be 0..3");
-        require(f.hitPoints >= 1, where, "hitPoints must be at least 1");
-        require(f.maxCount >= 0, where, "maxCount must not be negative");
-        require(f.spawnChance >= 0 && f.spawnChance <= 100, where, "spawnChance must be 0..100");
-        require(f.baseSpeed >= 0 && f.speedSpread >= 0 && f.ySpread >= 0, where,
+        gallery.require(f.layer >= 0 && f.layer <= 5, where, "layer must be 0..5");
+        gallery.require(f.motionMode >= 0 && f.motionMode <= 3, where, "motionMode must be 0..3");
+        gallery.require(f.hitPoints >= 1, where, "hitPoints must be at least 1");
+        gallery.require(f.maxCount >= 0, where, "maxCount must not be negative");
+        gallery.require(f.spawnChance >= 0 && f.spawnChance <= 100, where, "spawnChance must be 0..100");
+        gallery.require(f.baseSpeed >= 0 && f.speedSpread >= 0 && f.ySpread >= 0, where,
                 "speeds and spreads must not be negative");
-        out.add("SD", f.sound.empty() ? Bytes() : gallery.sound(f.sound, at + ".sound"));
+        gallery.attempt([&] { out.add("SD", f.sound.empty() ? Bytes() : gallery.sound(f.sound, at + ".sound")); });
         if (f.death) {
             Bytes ex;
             appendU32(ex, static_cast<std::uint32_t>(i));
@@ -240,7 +293,7 @@ Bytes figureFile(const GalleryManifest& m, const GalleryReader& gallery) {
         out.add("F3", params);
     }
     for (std::size_t i = 0; i < m.looks.size(); ++i)
-        require(typeIds.count(m.looks[i].id) == 1, "manifest.json looks[" + std::to_string(i) + "]",
+        gallery.require(typeIds.count(m.looks[i].id) == 1, "manifest.json looks[" + std::to_string(i) + "]",
                 "id " + std::to_string(m.looks[i].id) + " belongs to no figure type");
     out.addU32("F4", static_cast<std::uint32_t>(m.looks.size()));
     for (std::size_t i = 0; i < m.looks.size(); ++i) {
@@ -256,7 +309,7 @@ Bytes ammoFile(const GalleryManifest& m, const GalleryReader& gallery) {
     Bytes preview = gallery.file(m.ammo.preview);
     try {
         const RgbImage image = decodeJpeg(preview);
-        require(image.width == 94 && image.height == 94, m.ammo.preview,
+        gallery.require(image.width == 94 && image.height == 94, m.ammo.preview,
                 "ammunition preview must be 94x94, is " + sizeText(image.width, image.height));
     } catch (const PackError&) {
         throw;
@@ -274,7 +327,7 @@ Bytes ammoFile(const GalleryManifest& m, const GalleryReader& gallery) {
     Bytes colour = gallery.file(m.ammo.colour);
     try {
         const DecodedPng png = decodePng(colour);
-        require(png.width == 25 && png.height == 25 && png.channels == 3 && png.bitDepth == 8, m.ammo.colour,
+        gallery.require(png.width == 25 && png.height == 25 && png.channels == 3 && png.bitDepth == 8, m.ammo.colour,
                 "must be a 25x25 8-bit RGB PNG");
     } catch (const PackError&) {
         throw;
@@ -302,25 +355,64 @@ DataFiles packGallery(const std::string& folder) {
     } catch (const std::exception& e) {
         throw PackError(std::string("manifest.json: ") + e.what());
     }
+    const std::pair<const char*, std::function<Bytes()>> builders[] = {
+        {"stuff.x", [&] { return stuffFile(manifest, gallery); }},
+        {"back.nb", [&] { return backgroundFile(manifest, gallery); }},
+        {"figur.xx", [&] { return figureFile(manifest, gallery); }},
+        {"cur.nl", [&] { return singleImage(manifest.cursor, 30, 30, gallery, "crosshair"); }},
+        {"font.nl", [&] { return singleImage(manifest.bigFont, 327, 236, gallery, "big glyph sheet"); }},
+        {"fonts.nl", [&] { return singleImage(manifest.smallFont, 208, 130, gallery, "small glyph sheet"); }},
+        {"muni.nl", [&] { return ammoFile(manifest, gallery); }},
+    };
     DataFiles files;
-    files.emplace_back("stuff.x", stuffFile(manifest, gallery));
-    files.emplace_back("back.nb", backgroundFile(manifest, gallery));
-    files.emplace_back("figur.xx", figureFile(manifest, gallery));
-    files.emplace_back("cur.nl", singleImage(manifest.cursor, 30, 30, gallery, "crosshair"));
-    files.emplace_back("font.nl", singleImage(manifest.bigFont, 327, 236, gallery, "big glyph sheet"));
-    files.emplace_back("fonts.nl", singleImage(manifest.smallFont, 208, 130, gallery, "small glyph sheet"));
-    files.emplace_back("muni.nl", ammoFile(manifest, gallery));
+    for (const auto& [name, build] : builders) {
+        gallery.attempt([&, name = name] { files.emplace_back(name, build()); });
+    }
+    if (!gallery.problems().empty()) throw PackError(gallery.problems());
     return files;
+}
+
+std::string gameBinaryProblem(const std::string& gameBinary) {
+    Bytes bytes;
+    try {
+        bytes = readFile(gameBinary);
+    } catch (const std::exception&) {
+        return gameBinary + ": cannot be read: " + std::strerror(errno);
+    }
+    const std::string bare = " (GAME must be the game binary without data, build/shooter_bare)";
+    const std::string elf = "\x7f" "ELF";
+    if (bytes.size() < elf.size() || !std::equal(elf.begin(), elf.end(), bytes.begin())) {
+        return gameBinary + ": not an executable program" + bare;
+    }
+    // The game's window class name is in the game's code. Spelled backwards
+    // here, so that this tool does not carry it and pass for the game.
+    std::string mark = "ssalCWniaM";
+    std::reverse(mark.begin(), mark.end());
+    mark.push_back('\0');
+    if (std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end()) == bytes.end()) {
+        return gameBinary + ": a program, but not the game" + bare;
+    }
+    if (carriesGameData(gameBinary)) return gameBinary + ": already carries game data" + bare;
+    return "";
 }
 
 void writePlayable(const std::string& gameBinary, const Bytes& archive, const std::string& output) {
     Bytes playable = readFile(gameBinary);
     playable.insert(playable.end(), archive.begin(), archive.end());
+    // Written beside the output and renamed, so a failed run leaves no
+    // half-written game; a failure names the output and the reason.
     const std::string temporary = output + ".partial";
-    writeFile(temporary, playable);
-    if (chmod(temporary.c_str(), 0755) != 0 || std::rename(temporary.c_str(), output.c_str()) != 0) {
+    try {
+        writeFile(temporary, playable);
+    } catch (const std::exception&) {
+        const std::string reason = std::strerror(errno);
         std::remove(temporary.c_str());
-        throw std::runtime_error(output + ": cannot be written");
+        throw std::runtime_error(output + ": cannot be written: " + reason);
+    }
+    if (chmod(temporary.c_str(), 0755) != 0 || std::rename(temporary.c_str(), output.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        std::remove(temporary.c_str());
+        throw std::runtime_error(output + ": cannot be written: " + reason);
     }
 }
 

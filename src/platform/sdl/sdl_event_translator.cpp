@@ -39,6 +39,11 @@ void translateKey(const SDL_KeyboardEvent& key, const SdlWindowState& w, std::ve
     const WParam vk = virtualKeyOf(key.keysym.scancode);
     const bool down = key.type == SDL_KEYDOWN;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
+    // F11 is the desktop's full-screen key: the same request as Alt+Enter.
+    if (key.keysym.scancode == SDL_SCANCODE_F11) {
+        if (down && key.repeat == 0) push(out, w, WM_SYSCHAR, 13, keyParam(false, false));
+        return;
+    }
     if (vk == 0) return;
     if (alt) {
         push(out, w, down ? WM_SYSKEYDOWN : WM_SYSKEYUP, vk, keyParam(key.repeat != 0, !down));

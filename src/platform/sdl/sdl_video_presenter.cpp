@@ -57,9 +57,67 @@ SdlVideoPresenter::SdlVideoPresenter(SDL_Window* window, SDL_Renderer* renderer)
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
+    SDL_AddEventWatch(&SdlVideoPresenter::watchWindow, this);
+}
+
+int SdlVideoPresenter::watchWindow(void* presenter, SDL_Event* event) {
+    auto* self = static_cast<SdlVideoPresenter*>(presenter);
+    if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(self->window_)) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                self->windowChanged_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return 1;
+}
+
+bool SdlVideoPresenter::sameAsShown(const SDL_Surface* picture, const SDL_Rect& part) {
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const int rowBytes = part.w * picture->format->BytesPerPixel;
+    if (windowChanged_ || windowW != shownWindowW_ || windowH != shownWindowH_ || rowBytes != shownRowBytes_ ||
+        part.x != shownPart_.x || part.y != shownPart_.y || part.w != shownPart_.w || part.h != shownPart_.h ||
+        shown_.size() != static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(part.h)) {
+        return false;
+    }
+    for (int y = 0; y < part.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
+                          static_cast<std::ptrdiff_t>(part.y + y) * picture->pitch +
+                          static_cast<std::ptrdiff_t>(part.x) * picture->format->BytesPerPixel;
+        if (std::memcmp(row, &shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes)],
+                        static_cast<std::size_t>(rowBytes)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SdlVideoPresenter::remember(const SDL_Surface* picture, const SDL_Rect& part) {
+    const int rowBytes = part.w * picture->format->BytesPerPixel;
+    shown_.resize(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(part.h));
+    for (int y = 0; y < part.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
+                          static_cast<std::ptrdiff_t>(part.y + y) * picture->pitch +
+                          static_cast<std::ptrdiff_t>(part.x) * picture->format->BytesPerPixel;
+        std::memcpy(&shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes)], row,
+                    static_cast<std::size_t>(rowBytes));
+    }
+    shownPart_ = part;
+    shownRowBytes_ = rowBytes;
+    SDL_GetWindowSize(window_, &shownWindowW_, &shownWindowH_);
+    windowChanged_ = false;
 }
 
 SdlVideoPresenter::~SdlVideoPresenter() {
+    SDL_DelEventWatch(&SdlVideoPresenter::watchWindow, this);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
@@ -70,7 +128,15 @@ bool SdlVideoPresenter::show(SDL_Surface* picture, const SDL_Rect& part) {
         return false;
     }
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    const bool shown = renderer_ ? showWithRenderer(picture, part) : showInWindowSurface(picture, part);
+    bool shown = true;
+    if (!sameAsShown(picture, part)) {
+        shown = renderer_ ? showWithRenderer(picture, part) : showInWindowSurface(picture, part);
+        if (shown) {
+            remember(picture, part);
+        } else {
+            windowChanged_ = true;  // try in full next time
+        }
+    }
     pace(start);
     return shown;
 }

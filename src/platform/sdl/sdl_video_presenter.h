@@ -26,11 +26,17 @@ public:
 
     SDL_Window* window() const { return window_; }
     bool usesRenderer() const { return renderer_ != nullptr; }
-    // Shows part of picture as the whole frame.
+    // Shows part of picture as the whole frame. A frame that shows the same
+    // pixels in the same window as the last one is not sent again (a still
+    // screen costs the desktop nothing), unless the window was uncovered or
+    // resized since; the pacing to the refresh rate stays.
     bool show(SDL_Surface* picture, const SDL_Rect& part);
 
 private:
     SdlVideoPresenter(SDL_Window* window, SDL_Renderer* renderer);
+    static int watchWindow(void* presenter, SDL_Event* event);
+    bool sameAsShown(const SDL_Surface* picture, const SDL_Rect& part);
+    void remember(const SDL_Surface* picture, const SDL_Rect& part);
     bool showWithRenderer(SDL_Surface* picture, const SDL_Rect& part);
     bool showInWindowSurface(SDL_Surface* picture, const SDL_Rect& part);
     bool ensureTexture(std::uint32_t format, int width, int height);
@@ -45,6 +51,15 @@ private:
     int textureH_ = 0;
     bool vsync_ = false;
     std::uint64_t lastFrame_ = 0;
+
+    // What the window shows now: the picture's pixels, their place and the
+    // window's size; stale once the window was uncovered or changed.
+    std::vector<std::uint8_t> shown_;
+    SDL_Rect shownPart_{0, 0, 0, 0};
+    int shownRowBytes_ = 0;
+    int shownWindowW_ = 0;
+    int shownWindowH_ = 0;
+    bool windowChanged_ = true;
 
     // Window-surface path: 5-6-5 to the window's 32-bit pixels, the source
     // column of every target column, and what the bars were last cleared for.

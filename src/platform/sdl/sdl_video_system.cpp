@@ -26,12 +26,18 @@ void SdlVideoSystem::setWindowedGameHints() {
 
 SdlVideoSystem::SdlVideoSystem(SdlWindowLookup windowLookup) : lookup_(std::move(windowLookup)) {
     setWindowedGameHints();
-    if (versionTooOld()) {
-        availability_ = Availability::Outdated;
-        return;
+}
+
+VideoSystem::Availability SdlVideoSystem::availability() const {
+    if (versionTooOld()) return Availability::Outdated;
+    // A driver asked for by name must be one SDL has; otherwise any will do.
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        if (requested == nullptr || requested[0] == '\0' || SDL_strcasecmp(requested, SDL_GetVideoDriver(i)) == 0) {
+            return Availability::Ready;
+        }
     }
-    started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    availability_ = started_ ? Availability::Ready : Availability::Missing;
+    return Availability::Missing;
 }
 
 SdlVideoSystem::~SdlVideoSystem() {
@@ -39,7 +45,9 @@ SdlVideoSystem::~SdlVideoSystem() {
 }
 
 std::unique_ptr<VideoDevice> SdlVideoSystem::createDevice() {
-    if (availability_ != Availability::Ready) return nullptr;
+    if (availability() != Availability::Ready) return nullptr;
+    if (!started_) started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started_) return nullptr;
     return std::make_unique<SdlVideoDevice>(lookup_, kFormat565);
 }
 

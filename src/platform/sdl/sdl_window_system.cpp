@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/sdl/sdl_window_manager.h"
 #include "platform/viewport.h"
+#include "platform/window_icon.h"
 
 namespace platform {
 namespace {
@@ -69,6 +71,16 @@ WindowHandle SdlWindowSystem::createWindow(const std::string& className, const s
                                kDefaultClientH, SDL_WINDOW_HIDDEN);
     }
     if (sdl == nullptr) return 0;
+    const WindowIcon& icon = windowIcon();
+    if (icon.pixels != nullptr) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels), icon.width,
+                                                                  icon.height, 32, icon.width * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (picture != nullptr) {
+            SDL_SetWindowIcon(sdl, picture);
+            SDL_FreeSurface(picture);
+        }
+    }
     const WindowHandle handle = nextHandle_++;
     Window& w = windows_[handle];
     w.sdl = sdl;
@@ -158,7 +170,10 @@ void SdlWindowSystem::setExStyle(WindowHandle window, std::uint32_t exStyle) {
     Window* w = find(window);
     if (w == nullptr) return;
     w->exStyle = exStyle;
-    SDL_SetWindowAlwaysOnTop(w->sdl, (exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+    // Under a window manager full screen is the desktop's own, which gives
+    // way to Alt+Tab; a window kept on top would cover the other programs.
+    const bool topmost = (exStyle & WS_EX_TOPMOST) != 0 && !windowManagerRuns(w->sdl);
+    SDL_SetWindowAlwaysOnTop(w->sdl, topmost ? SDL_TRUE : SDL_FALSE);
 }
 
 std::uint32_t SdlWindowSystem::style(WindowHandle window) {
@@ -298,17 +313,28 @@ MessageResult SdlWindowSystem::defWindowProc(WindowHandle window, std::uint32_t 
 void SdlWindowSystem::applyMode(Window& w) {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(w.sdl));
     if (isPopup(w.style)) {
-        // A borderless window over the whole desktop; the video mode stays as
-        // it is. Placed by hand, so it works with and without a window manager.
+        if (!w.popupPlaced && w.framedPlaced) SDL_GetWindowPosition(w.sdl, &w.framedX, &w.framedY);
+        w.popupPlaced = true;
+        if (windowManagerRuns(w.sdl)) {
+            // The desktop's full screen, at the desktop's video mode.
+            SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            w.desktopFullscreen = true;
+            refreshSize(w);
+            return;
+        }
+        // Without a window manager: a borderless window over the whole
+        // desktop, placed by hand; the video mode stays as it is.
         SDL_Rect bounds{0, 0, w.state.clientW, w.state.clientH};
         SDL_GetDisplayBounds(display, &bounds);
-        if (!w.popupPlaced) SDL_GetWindowPosition(w.sdl, &w.framedX, &w.framedY);
-        w.popupPlaced = true;
         SDL_SetWindowResizable(w.sdl, SDL_FALSE);
         SDL_SetWindowBordered(w.sdl, SDL_FALSE);
         SDL_SetWindowSize(w.sdl, bounds.w, bounds.h);
         SDL_SetWindowPosition(w.sdl, bounds.x, bounds.y);
     } else {
+        if (w.desktopFullscreen) {
+            SDL_SetWindowFullscreen(w.sdl, 0);
+            w.desktopFullscreen = false;
+        }
         SDL_SetWindowBordered(w.sdl, SDL_TRUE);
         if (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(w.sdl);
         SDL_Rect usable{0, 0, w.state.clientW, w.state.clientH};
@@ -321,11 +347,17 @@ void SdlWindowSystem::applyMode(Window& w) {
         int x = 0;
         int y = 0;
         SDL_GetWindowPosition(w.sdl, &x, &y);
-        if (w.popupPlaced) {  // back where the framed window stood before
+        if (!w.framedPlaced) {
+            // The first framed placement centres the scaled window; where the
+            // picture-sized window stood says nothing about it.
+            x = usable.x + (usable.w - realW) / 2;
+            y = usable.y + (usable.h - realH) / 2;
+        } else if (w.popupPlaced) {  // back where the framed window stood before
             x = w.framedX;
             y = w.framedY;
-            w.popupPlaced = false;
         }
+        w.popupPlaced = false;
+        w.framedPlaced = true;
         // Keep the scaled window on the desktop.
         x = std::clamp(x, usable.x, std::max(usable.x, usable.x + usable.w - realW));
         y = std::clamp(y, usable.y, std::max(usable.y, usable.y + usable.h - realH));

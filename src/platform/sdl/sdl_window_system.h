@@ -62,7 +62,9 @@ private:
         std::uint32_t exStyle = 0;
         SdlWindowState state;
         bool resizable = true;
-        bool popupPlaced = false;  // full screen; framedX/Y hold the framed window's place
+        bool popupPlaced = false;   // full screen; framedX/Y hold the framed window's place
+        bool framedPlaced = false;  // the framed window has stood at its real size
+        bool desktopFullscreen = false;  // full screen by the window manager
         int framedX = 0;
         int framedY = 0;
     };

@@ -1,0 +1,66 @@
+#include "shell/startup.h"
+
+#include <memory>
+
+#include "archive/archive.h"
+#include "archive/archive_locator.h"
+#include "platform/display_check.h"
+#include "platform/game_error.h"
+#include "platform/own_path.h"
+#include "platform/program_options.h"
+
+namespace {
+
+constexpr const char* kProgram = "shooter";
+constexpr const char* kHelp =
+    "A shooting gallery in a mountain valley: shoot the alien craft before the\n"
+    "round clock runs out, spare the bystanders, and enter your name into the\n"
+    "highscore table. The pictures and sounds are part of this program's file.\n"
+    "\n";
+
+}  // namespace
+
+std::optional<int> checkStartup(int argc, const char* const* argv, const StartupProbe& probe, std::ostream& out,
+                                std::ostream& err) {
+    platform::ProgramOptions options(kProgram, {"[OPTION]..."}, kHelp);
+    if (const auto exitCode = options.parse(argc, argv, out, err)) return exitCode;
+    if (!options.operands().empty()) {
+        return options.usageError("unexpected argument '" + options.operands()[0] + "'", err);
+    }
+    if (!carriesGameData(probe.ownPath)) {
+        err << kProgram << ": " << (probe.ownPath.empty() ? std::string("this program") : probe.ownPath)
+            << " carries no game data\n"
+            << "  The pictures and sounds are appended to the packed game, and stripping the file removes them:\n"
+            << "  install or copy the packed program as it is, or pack it again with shooter-pack.\n";
+        return 1;
+    }
+    const std::string problem = probe.displayProblem ? probe.displayProblem() : std::string();
+    if (!problem.empty()) {
+        err << kProgram << ": no display could be opened: " << problem << '\n';
+        return 1;
+    }
+    return std::nullopt;
+}
+
+bool carriesGameData(const std::string& path) {
+    if (path.empty()) return false;
+    try {
+        ArchiveLocator locator;
+        if (locator.open(path.c_str()) == nullptr) return false;
+        Archive archive;
+        std::unique_ptr<ArchiveStream> stream = archive.openArchive(locator.handOver());
+        if (!stream) return false;
+        const bool found = archive.openEntry("stuff.x");
+        archive.release(std::move(stream));
+        return found;
+    } catch (const GameError&) {
+        return false;
+    }
+}
+
+StartupProbe systemProbe() {
+    StartupProbe probe;
+    probe.ownPath = platform::ownExecutablePath();
+    probe.displayProblem = platform::displayProblem;
+    return probe;
+}
