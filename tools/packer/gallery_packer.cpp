@@ -365,8 +365,8 @@ DataFiles packGallery(const std::string& folder) {
         {"muni.nl", [&] { return ammoFile(manifest, gallery); }},
     };
     DataFiles files;
-    for (const auto& [name, build] : builders) {
-        gallery.attempt([&, name = name] { files.emplace_back(name, build()); });
+    for (const auto& builder : builders) {
+        gallery.attempt([&files, &builder] { files.emplace_back(builder.first, builder.second()); });
     }
     if (!gallery.problems().empty()) throw PackError(gallery.problems());
     return files;
