@@ -40,18 +40,17 @@ bool GameScreen::loadSoundsAndSettings(ArchiveStream* stream, const SoundDevice*
         } else if (tagEquals(tag, "S4")) {
             music.open(stream, sound);
         } else if (settings) {
-            if (!readI32(*stream, width) || !readI32(*stream, height) || !readI32(*stream, roundMinutes) ||
-                !readI32(*stream, roundSeconds) || !readI32(*stream, magazineSize) ||
-                !readFlag(*stream, hasTitleImage) || !readFlag(*stream, hasHighscoreImage) ||
-                !readFlag(*stream, hasEndImage)) {
-                return false;
-            }
+            const bool complete = readI32(*stream, width) && readI32(*stream, height) &&
+                                  readI32(*stream, roundMinutes) && readI32(*stream, roundSeconds) &&
+                                  readI32(*stream, magazineSize) && readFlag(*stream, hasTitleImage) &&
+                                  readFlag(*stream, hasHighscoreImage) && readFlag(*stream, hasEndImage);
+            // Only a refused size goes back to its default, also when the
+            // record ends early; the rest of the record is read as usual.
             if (width < 1 || height < 1 || width > kLargestPicture || height > kLargestPicture) {
-                // Only the refused size goes back to its default; the rest of
-                // the record is read as usual.
                 width = 640;
                 height = 480;
             }
+            if (!complete) return false;
             readFlag(*stream, startFullscreen);
             std::memset(highscoreName, 0, sizeof highscoreName);
             stream->readExact(highscoreName, kNameBytes);

@@ -219,12 +219,17 @@ void fuzzLoader(const std::uint8_t* data, std::size_t size) {
     if (!stream) return;
     if (stream->openEntry(kEntry)) {
         stream->chargePixels(kMaxLoadPixels - kFuzzPixels, kMaxLoadPixels);
-        switch (selector) {
-            case 0: loadSettingsAndScreens(*stream); break;
-            case 1: loadLandscape(*stream); break;
-            case 2: loadFigures(*stream, clock); break;
-            case 3: loadFonts(*stream); break;
-            default: loadPictures(*stream); break;
+        // A failure that ends the whole loading phase (a grey title that cannot
+        // be made) reaches the phase as an exception; the phase catches it.
+        try {
+            switch (selector) {
+                case 0: loadSettingsAndScreens(*stream); break;
+                case 1: loadLandscape(*stream); break;
+                case 2: loadFigures(*stream, clock); break;
+                case 3: loadFonts(*stream); break;
+                default: loadPictures(*stream); break;
+            }
+        } catch (const GameError&) {
         }
         stream->closeEntry();
     }

@@ -167,6 +167,15 @@ TEST_F(LoadedGameTest, EffectsAreHeardOnlyWhileTheWindowIsInTheForeground) {
     EXPECT_TRUE(heard());
 }
 
+TEST(SettingsRecord, ASizeFromARecordCutShortIsRefusedToo) {
+    const auto data = fixture::singleEntry("stuff.x", fixture::record("SS", fixture::u32le(0x80000000u)));
+    ASSERT_TRUE(data->stream() && data->stream()->openEntry("stuff.x"));
+    GameScreen screen;
+    EXPECT_FALSE(screen.loadSoundsAndSettings(data->stream(), nullptr));
+    EXPECT_EQ(screen.width, 640);
+    EXPECT_EQ(screen.height, 480);
+}
+
 TEST_F(LoadedGameTest, OversizedSettingsAreRefused) {
     gamedata::Settings settings;
     settings.width = 100000;
