@@ -94,8 +94,11 @@ void Game::progressStep(std::int64_t done, std::int64_t total) {
 }
 
 bool Game::loadAssets() {
+    // The file being read and its stream, for the report when a loader throws.
+    const char* current = "stuff.x";
+    const ArchiveStream* reading = nullptr;
+    DataSession data;
     try {
-        DataSession data;
         ArchiveStream* stream = data.open(commandLine);
         if (stream == nullptr) return false;
         platform::VideoDevice* device = display.directDraw();
@@ -111,6 +114,7 @@ bool Game::loadAssets() {
             reportStop("stuff.x", nullptr);
             return false;
         }
+        reading = stream;
         screen.loadTitleImage(stream, device);
         std::int64_t done = sizes[0] / 3;
         progressStep(done, total);
@@ -120,10 +124,13 @@ bool Game::loadAssets() {
 
         // One data file: open it, hand it to its loader, count it as done.
         auto loadFile = [&](const char* name, int index, auto&& loader) {
+            current = name;
+            reading = nullptr;
             if (!stream->openEntry(name)) {
                 reportStop(name, nullptr);
                 return false;
             }
+            reading = stream;
             if (!loader()) {
                 reportStop(name, stream);
                 return false;
@@ -147,6 +154,7 @@ bool Game::loadAssets() {
         screen.loadPercent = 100;
         frame();
     } catch (const GameError&) {
+        reportStop(current, reading);
         return false;
     }
     state = GameState::Title;

@@ -120,6 +120,23 @@ TEST_F(LoadingStopTest, DamagedDataNamesItsFileAndLastRecord) {
               "loading stops here");
 }
 
+TEST_F(LoadingStopTest, AThrowingLoaderIsReportedLikeAFailingOne) {
+    auto files = gamedata::gameFiles();
+    // The title picture's JPEG loses its start marker: no title, so no grey
+    // copy of it can be made either, and that ends the phase by exception.
+    gamedata::Bytes& stuff = files["stuff.x"];
+    std::size_t at = 0;
+    while (at + 8 < stuff.size() && !(stuff[at] == 'J' && stuff[at + 1] == 'P' && stuff[at + 6] == 0xFF && stuff[at + 7] == 0xD8))
+        ++at;
+    ASSERT_LT(at + 8, stuff.size()) << "no title picture in the fixture";
+    stuff[at + 6] = 0;
+    stuff[at + 7] = 0;
+    const auto lines = startSaying(files);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("\"stuff.x\" in the game data could not be read (last record begun: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("; loading stops here"), std::string::npos) << lines[0];
+}
+
 TEST_F(LoadedGameTest, WithoutAnArchiveTheGameStaysUnloaded) {
     // The program file exists but carries no archive; or there is no file at all.
     for (const std::string& path : {gamedata::writeBareProgram(), std::string("/nowhere/at/all")}) {
