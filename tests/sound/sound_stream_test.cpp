@@ -74,11 +74,14 @@ TEST_F(StreamRig, LoopedMusicIsTheDecodedSoundRepeatedWithoutGapOrRepetition) {
         const char* what;
         std::size_t frames;
         bool loseBuffersOnce;
-    } cases[] = {{"longer than the ring", 70000, false},
-                 {"shorter than the ring", 9000, false},
-                 {"after the ring memory was lost", 30000, true}};
+        std::uint32_t startTick;
+    } cases[] = {{"longer than the ring", 70000, false, 1000},
+                 {"shorter than the ring", 9000, false, 1000},
+                 {"after the ring memory was lost", 30000, true, 1000},
+                 {"across the tick wrap", 70000, false, 0xFFFFFFFFu - 500}};
     for (const auto& c : cases) {
         out.audio.captured.clear();
+        clock.set(c.startTick);
         const Bytes record = fixture::oggSound(c.frames);
         const std::vector<std::int16_t> whole = fixture::decodeWhole(record);
         ASSERT_EQ(whole.size(), c.frames);
