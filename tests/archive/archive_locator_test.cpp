@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "archive/archive.h"
@@ -176,6 +178,29 @@ TEST(ArchiveLocatorElf, RealExecutableHasNoArchive) {
     Archive archive;
     EXPECT_EQ(archive.openArchive(locator.handOver()), nullptr);
     EXPECT_EQ(locator.handle(), nullptr);
+}
+
+// The Windows program as the linker made it: the archive starts exactly where
+// the stripped PE image ends. make windows (and make test) builds it into
+// build-windows beside the sources.
+TEST(ArchiveLocatorPe, RealWindowsProgramCarriesItsArchiveBehindTheImage) {
+    const std::string folder = std::string(SHOOTER_SOURCE_DIR) + "/build-windows/";
+    std::FILE* probe = std::fopen((folder + "shooter.exe").c_str(), "rb");
+    if (probe == nullptr) GTEST_SKIP() << folder << "shooter.exe is not built (make windows builds it)";
+    std::fclose(probe);
+    const Bytes image = readFile(folder + "shooter_stripped.exe");
+    const Bytes packed = readFile(folder + "shooter.exe");
+    ASSERT_GT(packed.size(), image.size());
+    ASSERT_TRUE(std::equal(image.begin(), image.end(), packed.begin()));
+
+    ArchiveLocator locator;
+    std::FILE* handle = locator.open((folder + "shooter.exe").c_str());
+    EXPECT_EQ(std::ftell(handle), static_cast<long>(image.size()));
+    Archive archive;
+    std::unique_ptr<ArchiveStream> stream = archive.openArchive(locator.handOver());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(archive.openEntry("stuff.x"));
+    archive.release(std::move(stream));
 }
 
 TEST(ArchiveLocator, FailuresThrowAnEmptyError) {

@@ -72,12 +72,29 @@ mean_colour() {
 # system draws, shows the title picture's colours on average below its caption.
 framed_title_shown() {
   read -r gx gy gw gh < <(geometry)
-  local got want
+  local got want caption
+  # The caption first: until it is drawn the window is still the borderless one.
+  /usr/bin/convert "$SHOTS/$1.png" -crop "600x16+$((gx + 20))+$((gy + 2))" +repage "$WORK/crop.png"
+  /usr/bin/convert "$WORK/gallery/screens/title.jpg" -crop 600x16+20+2 +repage "$WORK/ref.png"
+  caption=$(/usr/bin/compare -metric RMSE "$WORK/crop.png" "$WORK/ref.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
+  awk -v e="$caption" 'BEGIN { exit !(e > 0.15) }' || return 1
   got=$(mean_colour "$SHOTS/$1.png" "$((gw - 16))x$((gh - 48))+$((gx + 8))+$((gy + 40))")
   want=$(mean_colour "$WORK/gallery/screens/title.jpg" "624x440+8+32")
   echo "title colours in $1: mean $got, the picture's $want"
   awk -v g="$got" -v w="$want" 'BEGIN { split(g, a, " "); split(w, b, " ");
     for (i = 1; i <= 3; i++) { d = a[i] - b[i]; if (d < -12 || d > 12) exit 1 } }'
+}
+# wait_desktop <W> <H>: Wine's desktop has that size: 640x480 while the game
+# holds the screen, the size it was given while the game is a framed window.
+wait_desktop() {
+  local id size
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --name 'Wine desktop$' 2>/dev/null | head -1)
+    size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -nE 's/.*Geometry: ([0-9]+x[0-9]+).*/\1/p')
+    [ "$size" = "$1x$2" ] && return 0
+    sleep 0.2
+  done
+  fail "Wine's desktop is $size, expected $1x$2"
 }
 wait_title() {
   for _ in $(seq 1 40); do
@@ -90,13 +107,15 @@ wait_title() {
 
 START=$SECONDS
 start_game "$WORK/run-game"
+wait_desktop 640 480
 wait_title wine-title
 
 # Alt+Enter: the framed window, then full screen again, each with its picture.
 key alt+Return
+wait_desktop 1024 768
 wait_title wine-framed framed_title_shown
 key alt+Return
-sleep 2
+wait_desktop 640 480
 wait_title wine-fullscreen-again
 
 # A round: shots across the landscape while the clock runs.
