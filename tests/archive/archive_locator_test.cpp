@@ -54,6 +54,9 @@ std::vector<PeCase> peCases() {
     const long end = static_cast<long>(peImageEnd(plain));
     PeImage unordered;
     unordered.sections = {{0x400, 0x800}, {0x200, 0x100}};
+    PeImage wide;
+    wide.is64 = true;
+    wide.sections = {{0x400, 0x200}, {0x600, 0x80}};
     PeImage noSections;
     noSections.sections.clear();
     PeImage wrongSignature;
@@ -84,6 +87,7 @@ std::vector<PeCase> peCases() {
         {"zero beyond byte 254 kept", withTail(pe, withTail(pdbPathOfLength(239), kZipTail)), end},
         {"truncated pdb record kept", withTail(pe, Bytes(pdb.begin(), pdb.end() - 1)), end},
         {"last entry decides", makePe(unordered), 0x300},
+        {"64-bit image: the table behind its longer optional header", withTail(makePe(wide), kZipTail), 0x680},
         {"end at the largest signed 32-bit offset", lastSectionAt(0x7FFFFF00, 0xFF), 0x7FFFFFFF},
         {"end beyond a signed 32-bit offset", lastSectionAt(0x7FFFFF00, 0x100), -1},
         {"end wraps at 32 bits", lastSectionAt(0xFFFFFF00, 0x180), 0x80},

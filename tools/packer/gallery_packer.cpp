@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include "archive/archive_locator.h"
 #include "gallery_manifest.h"
+#include "platform/game_error.h"
 #include "shell/startup.h"
 #include "jpeg_codec.h"
 #include "ogg_codec.h"
@@ -388,6 +390,15 @@ std::string gameBinaryProblem(const std::string& gameBinary) {
     };
     if (!startsWith(elf) && !startsWith(pe)) {
         return gameBinary + ": not an executable program" + bare;
+    }
+    if (startsWith(pe)) {
+        // Only headers the game's own locator reads lead it to the archive.
+        try {
+            ArchiveLocator locator;
+            locator.open(gameBinary.c_str());
+        } catch (const GameError&) {
+            return gameBinary + ": not an executable program" + bare;
+        }
     }
     // The game's window class name is in the game's code. Spelled backwards
     // here, so that this tool does not carry it and pass for the game.
