@@ -150,4 +150,9 @@ grep -qi "Software\\\\\\\\Marrowdale\\\\\\\\$NAME" "$WINEPREFIX/system.reg" "$WI
   fail "the table's key is not in Wine's registry"
 grep -A3 -i "Marrowdale\\\\\\\\$NAME\]" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -q '"highscore"=' ||
   fail "the table is not in Wine's registry"
+if grep -A3 -i "Marrowdale\\\\\\\\$NAME\]" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -q 'Wine, '; then
+  echo "the round scored: the typed name is in the stored table"
+else
+  echo "note: the round scored no points, so the stored table holds the built-in rows"
+fi
 echo "wine test passed in $((SECONDS - START)) s"

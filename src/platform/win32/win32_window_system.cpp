@@ -136,8 +136,20 @@ Rect Win32WindowSystem::clientRect(WindowHandle window) {
 }
 
 void Win32WindowSystem::setStyle(WindowHandle window, std::uint32_t style) {
-    SetWindowLongPtrA(toHwnd(window), GWL_STYLE, static_cast<LONG_PTR>(style));
-    SetWindowPos(toHwnd(window), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    HWND hwnd = toHwnd(window);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
+    if ((style & WS_CAPTION) == 0) {
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        return;
+    }
+    // A frame that comes around the full-screen picture goes outside it: the
+    // client area keeps the picture's size rather than giving way to the frame.
+    RECT outer = client;
+    AdjustWindowRectEx(&outer, style, FALSE, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE)));
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
 void Win32WindowSystem::setExStyle(WindowHandle window, std::uint32_t exStyle) {
