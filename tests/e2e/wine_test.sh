@@ -3,11 +3,13 @@
 # opens with the title picture in the right colours, Alt+Enter goes to the
 # framed window and back to full screen with the picture kept, a click starts a
 # short round, a name goes into the table, Escape twice and a click end the
-# program with exit code 0, and the table is in Wine's registry.
+# program with exit code 0, and the table is in Wine's registry with the check
+# value the Linux game computes for it (Windows' own MD5 against libmd's).
 PACK=$1
 GALLERY=$2
 BARE_EXE=$3
 SHOTS=$4
+SEED=$5
 WORK=$(mktemp -d)
 mkdir -p "$SHOTS"
 . "$(dirname "$0")/e2e_lib.sh"
@@ -150,6 +152,16 @@ grep -qi "Software\\\\\\\\Marrowdale\\\\\\\\$NAME" "$WINEPREFIX/system.reg" "$WI
   fail "the table's key is not in Wine's registry"
 grep -A3 -i "Marrowdale\\\\\\\\$NAME\]" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -q '"highscore"=' ||
   fail "the table is not in Wine's registry"
+# The same rows stored by the Linux game's own code carry the same check value.
+REG_KEY=$(grep -h -A4 -i "Marrowdale\\\\\\\\$NAME\]" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg")
+REG_CHECK=$(echo "$REG_KEY" | sed -nE 's/^"check"=hex:(.*)$/\1/p' | tr -d ',')
+mapfile -t ROWS < <(echo "$REG_KEY" | sed -nE 's/^"highscore"="(.*)"$/\1/p' | sed 's/\\n/\n/g' |
+  sed -nE 's/^(.*), ([0-9]+)$/\1:\2/p')
+[ ${#ROWS[@]} -gt 0 ] || fail "no rows in the stored table: $REG_KEY"
+"$SEED" "$WORK/linux-store" "$NAME" "${ROWS[@]}" || fail "the Linux game could not store the rows"
+LINUX_CHECK=$(grep -a -A1 '^check binary 16$' "$WORK/linux-store/Software/Marrowdale/$NAME.values" | tail -1)
+echo "check value: $REG_CHECK in Wine's registry, $LINUX_CHECK from the Linux game"
+[ -n "$REG_CHECK" ] && [ "$REG_CHECK" = "$LINUX_CHECK" ] || fail "the Windows program's check value differs"
 if grep -A3 -i "Marrowdale\\\\\\\\$NAME\]" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -q 'Wine, '; then
   echo "the round scored: the typed name is in the stored table"
 else
