@@ -1,5 +1,7 @@
 #include "platform/win32/win32_window_system.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/win32/win32_handles.h"
