@@ -7,7 +7,7 @@
 // the first 64 bytes of the file, already read, and throw GameError on any
 // header that is missing, short or points outside the file.
 
-// PE: the raw end of the last section-table entry, moved behind a CodeView
+// PE (32 or 64 bit): the raw end of the last section-table entry, moved behind a CodeView
 // "NB10" record if one directly follows.
 std::uint64_t peImageEnd(std::FILE* file, const std::uint8_t (&head)[64]);
 

@@ -54,10 +54,16 @@ std::uint64_t peImageEnd(std::FILE* file, const std::uint8_t (&head)[64]) {
     seekTo32(file, le32(head + 60));
     // Signature, file header and the 32-bit optional header; the section
     // table follows directly, whatever the optional header claims its size is.
+    // Only a 64-bit image (optional header magic 0x20B) has its table 16 bytes
+    // further on, behind its longer optional header.
     std::uint8_t headers[248];
     readFully(file, headers, sizeof headers);
     if (le32(headers) != 0x4550) {
         throw GameError();
+    }
+    if (le16(headers + 24) == 0x20B) {
+        std::uint8_t wider[16];
+        readFully(file, wider, sizeof wider);
     }
     const std::uint32_t sectionCount = le16(headers + 6);
     if (sectionCount == 0) {

@@ -1,8 +1,8 @@
 #include "platform/clock.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
+
+#include "platform/system_clock.h"
 
 namespace platform {
 namespace {
@@ -17,17 +17,11 @@ std::function<void(std::uint32_t)>& sleepHook() {
     return hook;
 }
 
-std::uint32_t steadyTicks() {
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
-}
-
 }  // namespace
 
 std::uint32_t tickCount() {
     const auto& source = tickSource();
-    return source ? source() : steadyTicks();
+    return source ? source() : systemTickCount();
 }
 
 void sleepMs(std::uint32_t milliseconds) {
@@ -36,7 +30,7 @@ void sleepMs(std::uint32_t milliseconds) {
         hook(milliseconds);
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    systemSleep(milliseconds);
 }
 
 void setTickSource(std::function<std::uint32_t()> source) { tickSource() = std::move(source); }

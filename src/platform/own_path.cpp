@@ -14,15 +14,4 @@ std::string ownExecutablePath() {
     return std::string(buffer.data(), static_cast<std::size_t>(n));
 }
 
-std::string commandLine(int argc, const char* const* argv) {
-    std::string path = ownExecutablePath();
-    if (path.empty() && argc > 0 && argv[0]) path = argv[0];
-    std::string line = "\"" + path + "\"";
-    for (int i = 1; i < argc; ++i) {
-        line += ' ';
-        line += argv[i] ? argv[i] : "";
-    }
-    return line;
-}
-
 }  // namespace platform

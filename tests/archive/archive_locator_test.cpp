@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "archive/archive.h"
@@ -52,6 +54,9 @@ std::vector<PeCase> peCases() {
     const long end = static_cast<long>(peImageEnd(plain));
     PeImage unordered;
     unordered.sections = {{0x400, 0x800}, {0x200, 0x100}};
+    PeImage wide;
+    wide.is64 = true;
+    wide.sections = {{0x400, 0x200}, {0x600, 0x80}};
     PeImage noSections;
     noSections.sections.clear();
     PeImage wrongSignature;
@@ -82,6 +87,7 @@ std::vector<PeCase> peCases() {
         {"zero beyond byte 254 kept", withTail(pe, withTail(pdbPathOfLength(239), kZipTail)), end},
         {"truncated pdb record kept", withTail(pe, Bytes(pdb.begin(), pdb.end() - 1)), end},
         {"last entry decides", makePe(unordered), 0x300},
+        {"64-bit image: the table behind its longer optional header", withTail(makePe(wide), kZipTail), 0x680},
         {"end at the largest signed 32-bit offset", lastSectionAt(0x7FFFFF00, 0xFF), 0x7FFFFFFF},
         {"end beyond a signed 32-bit offset", lastSectionAt(0x7FFFFF00, 0x100), -1},
         {"end wraps at 32 bits", lastSectionAt(0xFFFFFF00, 0x180), 0x80},
@@ -176,6 +182,29 @@ TEST(ArchiveLocatorElf, RealExecutableHasNoArchive) {
     Archive archive;
     EXPECT_EQ(archive.openArchive(locator.handOver()), nullptr);
     EXPECT_EQ(locator.handle(), nullptr);
+}
+
+// The Windows program as the linker made it: the archive starts exactly where
+// the stripped PE image ends. make windows (and make test) builds it into
+// build-windows beside the sources.
+TEST(ArchiveLocatorPe, RealWindowsProgramCarriesItsArchiveBehindTheImage) {
+    const std::string folder = std::string(SHOOTER_SOURCE_DIR) + "/build-windows/";
+    std::FILE* probe = std::fopen((folder + "shooter.exe").c_str(), "rb");
+    if (probe == nullptr) GTEST_SKIP() << folder << "shooter.exe is not built (make windows builds it)";
+    std::fclose(probe);
+    const Bytes image = readFile(folder + "shooter_stripped.exe");
+    const Bytes packed = readFile(folder + "shooter.exe");
+    ASSERT_GT(packed.size(), image.size());
+    ASSERT_TRUE(std::equal(image.begin(), image.end(), packed.begin()));
+
+    ArchiveLocator locator;
+    std::FILE* handle = locator.open((folder + "shooter.exe").c_str());
+    EXPECT_EQ(std::ftell(handle), static_cast<long>(image.size()));
+    Archive archive;
+    std::unique_ptr<ArchiveStream> stream = archive.openArchive(locator.handOver());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(archive.openEntry("stuff.x"));
+    archive.release(std::move(stream));
 }
 
 TEST(ArchiveLocator, FailuresThrowAnEmptyError) {

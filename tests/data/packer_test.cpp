@@ -171,6 +171,7 @@ TEST(GameBinary, OnlyTheBareGameTakesAGallery) {
     const fs::path scratch = fs::path(SHOOTER_TEST_SCRATCH) / "game-binary";
     fs::create_directories(scratch);
     writeText(scratch / "README.md", "# Shooter\nmake run\n");
+    writeText(scratch / "fake.exe", "MZ but no image behind it");
     const struct {
         std::string path;
         std::string expected;  // empty: accepted
@@ -178,6 +179,7 @@ TEST(GameBinary, OnlyTheBareGameTakesAGallery) {
         {SHOOTER_BARE, ""},
         {(scratch / "README.md").string(), "README.md: not an executable program (GAME must be the game binary"},
         {"/bin/sh", "/bin/sh: a program, but not the game"},
+        {(scratch / "fake.exe").string(), "fake.exe: not an executable program"},
         {SHOOTER_PACKED, "already carries game data"},
         {(scratch / "missing").string(), "missing: cannot be read: No such file or directory"},
     };

@@ -135,7 +135,7 @@ Bytes makeZip(const std::vector<ZipEntry>& entries) {
 
 
 Bytes makePe(const PeImage& image) {
-    const std::size_t tableStart = image.peOffset + 248;
+    const std::size_t tableStart = image.peOffset + (image.is64 ? 264 : 248);
     std::size_t size = std::max<std::size_t>(64, tableStart + 40 * image.sections.size());
     for (const PeSection& s : image.sections) {
         size = std::max<std::size_t>(size, static_cast<std::size_t>(s.rawPointer) + s.rawSize);
@@ -145,8 +145,15 @@ Bytes makePe(const PeImage& image) {
     bytes[1] = 'Z';
     set32(bytes, 60, image.peOffset);
     set32(bytes, image.peOffset, image.peSignature);
-    bytes[image.peOffset + 4] = 0x4C;  // i386
-    bytes[image.peOffset + 5] = 0x01;
+    if (image.is64) {
+        bytes[image.peOffset + 4] = 0x64;  // x86-64
+        bytes[image.peOffset + 5] = 0x86;
+        bytes[image.peOffset + 24] = 0x0B;  // the 64-bit optional header's magic
+        bytes[image.peOffset + 25] = 0x02;
+    } else {
+        bytes[image.peOffset + 4] = 0x4C;  // i386
+        bytes[image.peOffset + 5] = 0x01;
+    }
     bytes[image.peOffset + 6] = static_cast<std::uint8_t>(image.sections.size());
     bytes[image.peOffset + 7] = static_cast<std::uint8_t>(image.sections.size() >> 8);
     for (std::size_t i = 0; i < image.sections.size(); ++i) {

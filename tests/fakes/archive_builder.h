@@ -55,12 +55,14 @@ struct PeSection {
     std::uint32_t rawSize;
 };
 // A minimal PE image: DOS header, PE headers at peOffset, the section table
-// behind the 248 header bytes, and the file padded up to the highest raw end
-// of its sections.
+// behind the 248 header bytes (264 for a 64-bit image, whose optional header
+// is 16 bytes longer), and the file padded up to the highest raw end of its
+// sections.
 struct PeImage {
     std::vector<PeSection> sections = {{0x400, 0x200}};
     std::uint32_t peOffset = 0x80;
     std::uint32_t peSignature = 0x4550;
+    bool is64 = false;
 };
 Bytes makePe(const PeImage& image);
 // The end of the image as the locator sees it: the last table entry's end.

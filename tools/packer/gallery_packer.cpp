@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include "archive/archive_locator.h"
 #include "gallery_manifest.h"
+#include "platform/game_error.h"
 #include "shell/startup.h"
 #include "jpeg_codec.h"
 #include "ogg_codec.h"
@@ -380,16 +382,32 @@ std::string gameBinaryProblem(const std::string& gameBinary) {
         return gameBinary + ": cannot be read: " + std::strerror(errno);
     }
     const std::string bare = " (GAME must be the game binary without data, build/shooter_bare)";
+    // A Linux program (ELF) or the Windows one (PE, behind its "MZ" header).
     const std::string elf = "\x7f" "ELF";
-    if (bytes.size() < elf.size() || !std::equal(elf.begin(), elf.end(), bytes.begin())) {
+    const std::string pe = "MZ";
+    const auto startsWith = [&bytes](const std::string& magic) {
+        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
+    if (!startsWith(elf) && !startsWith(pe)) {
         return gameBinary + ": not an executable program" + bare;
+    }
+    if (startsWith(pe)) {
+        // Only headers the game's own locator reads lead it to the archive.
+        try {
+            ArchiveLocator locator;
+            locator.open(gameBinary.c_str());
+        } catch (const GameError&) {
+            return gameBinary + ": not an executable program" + bare;
+        }
     }
     // The game's window class name is in the game's code. Spelled backwards
     // here, so that this tool does not carry it and pass for the game.
     std::string mark = "ssalCWniaM";
     std::reverse(mark.begin(), mark.end());
     mark.push_back('\0');
-    if (std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end()) == bytes.end()) {
+    // The Windows compiler builds so short a name from immediate values, so
+    // only a Linux program can be told from other programs this way.
+    if (startsWith(elf) && std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end()) == bytes.end()) {
         return gameBinary + ": a program, but not the game" + bare;
     }
     if (carriesGameData(gameBinary)) return gameBinary + ": already carries game data" + bare;

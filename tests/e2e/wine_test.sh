@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, on its own Wine prefix and home: the window
+# opens with the title picture in the right colours, Alt+Enter goes to the
+# framed window and back to full screen with the picture kept, a click starts a
+# short round, a name goes into the table, Escape twice and a click end the
+# program with exit code 0, and the table is in Wine's registry with the check
+# value the Linux game computes for it (Windows' own MD5 against libmd's).
+PACK=$1
+GALLERY=$2
+BARE_EXE=$3
+SHOTS=$4
+SEED=$5
+WORK=$(mktemp -d)
+mkdir -p "$SHOTS"
+. "$(dirname "$0")/e2e_lib.sh"
+
+WINE=$(command -v wine || true)
+if [ -z "$WINE" ]; then
+  echo "skipped: Wine is not installed (scripts/install-deps could not install it)"
+  exit 77
+fi
+[ -f "$BARE_EXE" ] || fail "$BARE_EXE is missing: make windows builds it"
+
+export WINEPREFIX="$WORK/prefix" HOME="$WORK/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$HOME"
+# Everything Wine starts ends with the test, whatever happens.
+trap 'wineserver -k 2>/dev/null; rm -rf "$WORK"' EXIT
+wine wineboot -i >"$WORK/boot.log" 2>&1 || fail "wineboot: $(cat "$WORK/boot.log")"
+# This X server has one display mode: Wine's virtual desktop lets the game
+# set its 640x480 full-screen mode as it would on a Windows desktop.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+# The desktop is made as the next program starts, once this one's is gone.
+wineserver -w
+
+# A six-second round and a table name of its own.
+NAME=WineTable
+cp -r "$GALLERY" "$WORK/gallery"
+sed -E -i -e 's/("roundMinutes"[[:space:]]*:[[:space:]]*)[0-9]+/\10/' \
+  -e 's/("roundSeconds"[[:space:]]*:[[:space:]]*)[0-9]+/\16/' \
+  -e "s/(\"highscoreName\"[[:space:]]*:[[:space:]]*)\"[^\"]*\"/\1\"$NAME\"/" "$WORK/gallery/manifest.json"
+"$PACK" "$WORK/gallery" "$BARE_EXE" "$WORK/shooter.exe" >"$WORK/pack.log" 2>&1 || fail "packing: $(cat "$WORK/pack.log")"
+printf '#!/bin/sh\nexec wine "%s"\n' "$WORK/shooter.exe" >"$WORK/run-game"
+chmod +x "$WORK/run-game"
+
+# Wine makes the game's X window anew when the window changes mode: the
+# window is looked up again each time.
+geometry() {
+  local id
+  id=$(xdotool search --name '^Shooter$' 2>/dev/null | tail -1)
+  [ -n "$id" ] && WID=$id
+  xdotool getwindowgeometry --shell "$WID" 2>/dev/null |
+    awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
+}
+
+# title_shown <shot>: the sky and the name of the title picture in the
+# full-screen screenshot match the picture the Linux build packed, within what
+# 16-bit pixels and JPEG decoding change.
+title_shown() {
+  read -r gx gy _ _ < <(geometry)
+  /usr/bin/convert "$SHOTS/$1.png" -crop "640x200+$gx+$gy" +repage "$WORK/crop.png"
+  /usr/bin/convert "$WORK/gallery/screens/title.jpg" -crop 640x200+0+0 +repage "$WORK/ref.png"
+  local rmse
+  rmse=$(/usr/bin/compare -metric RMSE "$WORK/crop.png" "$WORK/ref.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
+  echo "title colours in $1: normalised RMSE $rmse"
+  awk -v e="$rmse" 'BEGIN { exit !(e < 0.06) }'
+}
+# mean_colour <image> [crop]: "R G B" averages, 0 to 255.
+mean_colour() {
+  /usr/bin/convert "$1" ${2:+-crop "$2" +repage} -resize 1x1\! -depth 8 txt:- |
+    sed -nE 's/.*srgba?\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/p'
+}
+# framed_title_shown <shot>: the framed window, whose frame and borders the
+# system draws, shows the title picture's colours on average below its caption.
+framed_title_shown() {
+  read -r gx gy gw gh < <(geometry)
+  local got want caption
+  # The caption first: until it is drawn the window is still the borderless one.
+  /usr/bin/convert "$SHOTS/$1.png" -crop "600x16+$((gx + 20))+$((gy + 2))" +repage "$WORK/crop.png"
+  /usr/bin/convert "$WORK/gallery/screens/title.jpg" -crop 600x16+20+2 +repage "$WORK/ref.png"
+  caption=$(/usr/bin/compare -metric RMSE "$WORK/crop.png" "$WORK/ref.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
+  awk -v e="$caption" 'BEGIN { exit !(e > 0.15) }' || return 1
+  got=$(mean_colour "$SHOTS/$1.png" "$((gw - 16))x$((gh - 48))+$((gx + 8))+$((gy + 40))")
+  want=$(mean_colour "$WORK/gallery/screens/title.jpg" "624x440+8+32")
+  echo "title colours in $1: mean $got, the picture's $want"
+  awk -v g="$got" -v w="$want" 'BEGIN { split(g, a, " "); split(w, b, " ");
+    for (i = 1; i <= 3; i++) { d = a[i] - b[i]; if (d < -12 || d > 12) exit 1 } }'
+}
+# wait_desktop <W> <H>: Wine's desktop has that size: 640x480 while the game
+# holds the screen, the size it was given while the game is a framed window.
+wait_desktop() {
+  local id size
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --name 'Wine desktop$' 2>/dev/null | head -1)
+    size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -nE 's/.*Geometry: ([0-9]+x[0-9]+).*/\1/p')
+    [ "$size" = "$1x$2" ] && return 0
+    sleep 0.2
+  done
+  fail "Wine's desktop is $size, expected $1x$2"
+}
+wait_title() {
+  for _ in $(seq 1 40); do
+    shot "$1"
+    ${2:-title_shown} "$1" && return 0
+    sleep 0.5
+  done
+  fail "the title picture is not shown ($1)"
+}
+
+START=$SECONDS
+start_game "$WORK/run-game"
+wait_desktop 640 480
+wait_title wine-title
+
+# Alt+Enter: the framed window, then full screen again, each with its picture.
+key alt+Return
+wait_desktop 1024 768
+wait_title wine-framed framed_title_shown
+key alt+Return
+wait_desktop 640 480
+wait_title wine-fullscreen-again
+
+# A round: shots across the landscape while the clock runs.
+click_at 320 240
+sleep 1
+shot wine-round
+differs wine-title wine-round "$(picture_crop 0 0 640 480)" || fail "the click did not start a round"
+ROUND_START=$SECONDS
+i=0
+while [ $((SECONDS - ROUND_START)) -lt 5 ]; do
+  click_at $((40 + (i * 97) % 560)) $((120 + (i * 53) % 260))
+  i=$((i + 1))
+done
+# The clock runs out, the curtain falls, the name is typed.
+sleep 9
+focus_game
+xdotool type --delay 80 Wine
+key Return
+sleep 1
+shot wine-board
+# Escape twice and a click: to the credits and out.
+key Escape
+sleep 1.5
+key Escape
+sleep 1.5
+kill -0 "$GAME_PID" 2>/dev/null && { click_at 320 240; }
+wait_exit 0
+
+# Wine writes its registry files when its server ends.
+wineserver -w
+grep -qi "Software\\\\\\\\Marrowdale\\\\\\\\$NAME" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" ||
+  fail "the table's key is not in Wine's registry"
+grep -A3 -i "Marrowdale\\\\\\\\$NAME\]" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -q '"highscore"=' ||
+  fail "the table is not in Wine's registry"
+# The same rows stored by the Linux game's own code carry the same check value.
+REG_KEY=$(grep -h -A4 -i "Marrowdale\\\\\\\\$NAME\]" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg")
+REG_CHECK=$(echo "$REG_KEY" | sed -nE 's/^"check"=hex:(.*)$/\1/p' | tr -d ',')
+mapfile -t ROWS < <(echo "$REG_KEY" | sed -nE 's/^"highscore"="(.*)"$/\1/p' | sed 's/\\n/\n/g' |
+  sed -nE 's/^(.*), ([0-9]+)$/\1:\2/p')
+[ ${#ROWS[@]} -gt 0 ] || fail "no rows in the stored table: $REG_KEY"
+"$SEED" "$WORK/linux-store" "$NAME" "${ROWS[@]}" || fail "the Linux game could not store the rows"
+LINUX_CHECK=$(grep -a -A1 '^check binary 16$' "$WORK/linux-store/Software/Marrowdale/$NAME.values" | tail -1)
+echo "check value: $REG_CHECK in Wine's registry, $LINUX_CHECK from the Linux game"
+[ -n "$REG_CHECK" ] && [ "$REG_CHECK" = "$LINUX_CHECK" ] || fail "the Windows program's check value differs"
+if grep -A3 -i "Marrowdale\\\\\\\\$NAME\]" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -q 'Wine, '; then
+  echo "the round scored: the typed name is in the stored table"
+else
+  echo "note: the round scored no points, so the stored table holds the built-in rows"
+fi
+echo "wine test passed in $((SECONDS - START)) s"
