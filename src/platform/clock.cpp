@@ -39,6 +39,8 @@ void sleepMs(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+std::uint32_t systemTickCount() { return steadyTicks(); }
+
 void setTickSource(std::function<std::uint32_t()> source) { tickSource() = std::move(source); }
 void setSleepHook(std::function<void(std::uint32_t)> hook) { sleepHook() = std::move(hook); }
 
