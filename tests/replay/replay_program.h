@@ -37,7 +37,10 @@ struct ReplayProgram {
             seed = seed * 1103515245u + 12345u;
             return static_cast<std::int32_t>((seed >> 16) & 0x7FFF);
         };
-        u.sleep = [](std::uint32_t) {};
+        u.sleep = [this](std::uint32_t ms) {
+            slept += ms;
+            clock.advance(ms);
+        };
         return u;
     }
 
@@ -58,6 +61,7 @@ struct ReplayProgram {
     }
 
     std::uint32_t seed = 7;
+    std::uint64_t slept = 0;  // milliseconds the session really waited
     std::ostringstream err;
     ManualClock clock;
     ScriptedWindowSystem windows;

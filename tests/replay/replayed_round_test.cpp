@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "../shell/game_data.h"
@@ -47,7 +48,8 @@ std::string hex(const std::uint8_t* d, std::size_t n) {
 // Plays one program: records a scripted round when scripted, else replays.
 class PlayedProgram : public ReplayProgram {
 public:
-    explicit PlayedProgram(bool scripted) : scripted_(scripted) {
+    // escapeAt: a replay's viewer presses Escape at that frame.
+    explicit PlayedProgram(bool scripted, int escapeAt = -1) : scripted_(scripted), escapeAt_(escapeAt) {
         MD5Init(&frames_);
         windows.onClientRect = [this] { onFrame(); };
     }
@@ -77,8 +79,12 @@ private:
         digestBackBuffer();
         if (game.state == GameState::Highscore && offeredScore_ < 0) offeredScore_ = game.screen.highscores.newScore;
         if (game.state == GameState::Title && offeredScore_ >= 0 && table_.empty()) table_ = game.screen.highscores.text();
-        if (scripted_) script();
-        clock.advance(20);
+        if (frameCount_ == escapeAt_) post(WM_KEYDOWN, VK_ESCAPE);
+        // A recorded frame takes 20 ms; a replay's time is what it waits.
+        if (scripted_) {
+            script();
+            clock.advance(20);
+        }
     }
 
     void digestBackBuffer() {
@@ -174,6 +180,7 @@ private:
     }
 
     bool scripted_;
+    int escapeAt_;
     MD5_CTX frames_;
     int frameCount_ = 0;
     std::int32_t offeredScore_ = -1;
@@ -213,6 +220,15 @@ protected:
 
     std::string recording() const { return store_.folder + "/round.rec"; }
 
+    // The first bytes of the recording, as a killed game or a broken copy leaves it.
+    std::string cutRecording(double share) const {
+        std::ifstream in(recording(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string path = store_.folder + "/cut.rec";
+        std::ofstream(path, std::ios::binary) << bytes.substr(0, static_cast<std::size_t>(bytes.size() * share));
+        return path;
+    }
+
     static std::string* program_;
     TemporaryStore store_;  // a folder for the recording
 };
@@ -221,13 +237,16 @@ std::string* ReplayedRound::program_ = nullptr;
 
 TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
     Observed recorded;
+    std::uint64_t recordedSpan = 0;
     {
         PlayedProgram run(true);
         seedTable(run.store);
         if (HasFatalFailure()) return;
         ReplayRequest request;
         request.recordPath = recording();
+        const std::uint32_t start = run.clock.now();
         recorded = run.play(request, *program_);
+        recordedSpan = run.clock.now() - start;
         EXPECT_EQ(recorded.exitCode, 0) << run.err.str();
         EXPECT_GT(run.hits, 0);
         EXPECT_GT(run.misses, 0);
@@ -259,6 +278,39 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         HighscoreTable stored;
         stored.setStore(&run.store.store);
         EXPECT_FALSE(stored.load(kTableName)) << "a replay saves no table";
+    }
+
+    {
+        // At the recorded pace the replay waits out the recorded time.
+        PlayedProgram run(false);
+        ReplayRequest request;
+        request.replayPath = recording();
+        const Observed paced = run.play(request, *program_);
+        EXPECT_EQ(paced.frames, recorded.frames);
+        // All of the recorded time but the loading, which runs before the loop.
+        EXPECT_LE(run.slept, recordedSpan);
+        EXPECT_GE(run.slept + 300, recordedSpan);
+    }
+    {
+        PlayedProgram run(false, 100);
+        ReplayRequest request;
+        request.replayPath = recording();
+        request.fast = true;
+        const Observed stopped = run.play(request, *program_);
+        EXPECT_EQ(stopped.exitCode, 0) << "Escape ends a replay as the viewer wants";
+        EXPECT_EQ(run.err.str(), "");
+        EXPECT_LE(stopped.frameCount, 101);
+    }
+    for (const double share : {0.5, 0.97}) {
+        PlayedProgram run(false);
+        ReplayRequest request;
+        request.replayPath = cutRecording(share);
+        request.fast = true;
+        const Observed cut = run.play(request, *program_);
+        EXPECT_EQ(cut.exitCode, 2) << share;
+        EXPECT_NE(run.err.str().find("cut.rec: the "), std::string::npos) << run.err.str();
+        EXPECT_GT(cut.frameCount, 10) << "what the file holds is played";
+        EXPECT_LT(cut.frameCount, recorded.frameCount);
     }
 }
 
