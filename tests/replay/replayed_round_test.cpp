@@ -6,6 +6,7 @@
 #include <md5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -261,6 +262,11 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
     }
     std::ifstream file(recording(), std::ios::binary | std::ios::ate);
     std::printf("a %d-second round with its table: %lld bytes\n", 4, static_cast<long long>(file.tellg()));
+    // A seed for the replay fuzz corpus: REPLAY_KEEP_RECORDING=path keeps a copy.
+    if (const char* keep = std::getenv("REPLAY_KEEP_RECORDING")) {
+        std::ifstream in(recording(), std::ios::binary);
+        std::ofstream(keep, std::ios::binary) << in.rdbuf();
+    }
 
     for (int i = 0; i < 2; ++i) {
         PlayedProgram run(false);  // a fresh store: what the table was comes from the recording
