@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
     ReplayRequest request;
     if (const auto exitCode = checkStartup(argc, argv, systemProbe(), std::cout, std::cerr, &request)) return *exitCode;
     if (const auto exitCode = session.begin(request, platform::ownExecutablePath(), std::cerr)) return *exitCode;
+    // As fast as the machine can is no pace to hear anything at.
     platform::SdlVideoPresenter::setUnpaced(request.fast);
+    if (request.fast) audioSystem.silence();
     // The game was made before the command line was read: its first tick is
     // taken again from the clock a recording or replay runs on.
     game.lastScrollTick = platform::tickCount();
