@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "../shell/game_data.h"
@@ -17,6 +18,7 @@
 #include "fakes/temporary_store.h"
 #include "highscore/highscore_table.h"
 #include "platform/messages.h"
+#include "replay/replay_reader.h"
 #include "replay_program.h"
 
 using namespace platform;
@@ -306,6 +308,34 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_EQ(stopped.exitCode, 0) << "Escape ends a replay as the viewer wants";
         EXPECT_EQ(run.err.str(), "");
         EXPECT_LE(stopped.frameCount, 101);
+    }
+    {
+        // A recording whose game drew one random number less than this one
+        // does: the replay stops where they part.
+        std::ifstream in(recording(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::istringstream scan(bytes);
+        replay::ReplayReader reader(scan);
+        ASSERT_TRUE(reader.readHeader());
+        replay::ReplayEvent event;
+        for (std::uint64_t start = reader.offset(); reader.next(event) == replay::ReplayReader::Status::Event;
+             start = reader.offset()) {
+            if (event.kind == replay::ReplayEvent::Kind::Random) {
+                bytes.erase(start, reader.offset() - start);
+                break;
+            }
+        }
+        const std::string path = store_.folder + "/other-build.rec";
+        std::ofstream(path, std::ios::binary) << bytes;
+        PlayedProgram run(false);
+        ReplayRequest request;
+        request.replayPath = path;
+        request.fast = true;
+        const Observed parted = run.play(request, *program_);
+        EXPECT_EQ(parted.exitCode, 2);
+        EXPECT_NE(run.err.str().find("the game asked for a random number where the recording holds"),
+                  std::string::npos)
+            << run.err.str();
     }
     for (const double share : {0.5, 0.97}) {
         PlayedProgram run(false);
