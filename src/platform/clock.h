@@ -9,6 +9,8 @@ namespace platform {
 // so always subtract ticks as uint32_t.
 std::uint32_t tickCount();
 void sleepMs(std::uint32_t milliseconds);
+// The system's own tick, whatever source tickCount reads.
+std::uint32_t systemTickCount();
 
 // Tests and scripted runs drive time by hand. An empty function restores the
 // system clock. The sleep hook lets a manual clock advance on sleepMs.

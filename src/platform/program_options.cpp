@@ -7,13 +7,22 @@
 namespace platform {
 
 ProgramOptions::ProgramOptions(std::string program, std::vector<std::string> synopsis, std::string help,
-                               std::initializer_list<const char*> flags)
+                               std::initializer_list<const char*> flags,
+                               std::initializer_list<const char*> valueOptions)
     : program_(std::move(program)), synopsis_(std::move(synopsis)), help_(std::move(help)) {
     for (const char* flag : flags) flags_.insert(flag);
+    for (const char* option : valueOptions) valueOptions_.insert(option);
+}
+
+std::optional<std::string> ProgramOptions::value(const std::string& option) const {
+    const auto it = values_.find(option);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::optional<int> ProgramOptions::parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     given_.clear();
+    values_.clear();
     operands_.clear();
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -33,6 +42,17 @@ std::optional<int> ProgramOptions::parse(int argc, const char* const* argv, std:
             return 0;
         } else if (flags_.count(arg) != 0) {
             given_.insert(arg);
+        } else if (valueOptions_.count(arg.substr(0, arg.find('='))) != 0) {
+            const std::size_t equals = arg.find('=');
+            const std::string name = arg.substr(0, equals);
+            if (equals != std::string::npos) {
+                values_[name] = arg.substr(equals + 1);
+            } else if (i + 1 < argc && argv[i + 1] != nullptr) {
+                values_[name] = argv[++i];
+            } else {
+                return usageError("option '" + name + "' needs a value", err);
+            }
+            if (values_[name].empty()) return usageError("option '" + name + "' needs a value", err);
         } else {
             return usageError("unknown option '" + arg + "'", err);
         }

@@ -16,17 +16,29 @@ constexpr const char* kHelp =
     "A shooting gallery in a mountain valley: shoot the alien craft before the\n"
     "round clock runs out, spare the bystanders, and enter your name into the\n"
     "highscore table. The pictures and sounds are part of this program's file.\n"
-    "\n";
+    "\n"
+    "  --record FILE  record the game as it is played into FILE, to watch again\n"
+    "  --replay FILE  play back a recording made with --record; Escape stops it\n"
+    "  --fast         with --replay: as fast as the machine can, not at the recorded pace\n";
 
 }  // namespace
 
 std::optional<int> checkStartup(int argc, const char* const* argv, const StartupProbe& probe, std::ostream& out,
-                                std::ostream& err) {
-    platform::ProgramOptions options(kProgram, {"[OPTION]..."}, kHelp);
+                                std::ostream& err, ReplayRequest* request) {
+    platform::ProgramOptions options(kProgram, {"[OPTION]..."}, kHelp, {"--fast"}, {"--record", "--replay"});
     if (const auto exitCode = options.parse(argc, argv, out, err)) return exitCode;
     if (!options.operands().empty()) {
         return options.usageError("unexpected argument '" + options.operands()[0] + "'", err);
     }
+    ReplayRequest asked;
+    asked.recordPath = options.value("--record").value_or("");
+    asked.replayPath = options.value("--replay").value_or("");
+    asked.fast = options.has("--fast");
+    if (!asked.recordPath.empty() && !asked.replayPath.empty()) {
+        return options.usageError("--record and --replay exclude each other", err);
+    }
+    if (asked.fast && asked.replayPath.empty()) return options.usageError("--fast goes with --replay", err);
+    if (request != nullptr) *request = asked;
     if (!carriesGameData(probe.ownPath)) {
         err << kProgram << ": " << (probe.ownPath.empty() ? std::string("this program") : probe.ownPath)
             << " carries no game data\n"

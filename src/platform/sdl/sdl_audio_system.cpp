@@ -37,6 +37,7 @@ private:
 SdlAudioSystem::~SdlAudioSystem() { close(); }
 
 bool SdlAudioSystem::open(WindowHandle) {
+    if (silenced_) return false;
     const QuietStderr quiet;
     if (!started_) started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     return started_;

@@ -19,6 +19,8 @@ public:
     SdlAudioSystem& operator=(const SdlAudioSystem&) = delete;
 
     bool open(WindowHandle window) override;
+    // From now on no device opens: the game runs silent, as without a sound card.
+    void silence() { silenced_ = true; }
     bool setPrimaryFormat(const AudioFormat& format) override;
     void close() override;
 
@@ -27,6 +29,7 @@ private:
     void closeDevice();
 
     bool started_ = false;
+    bool silenced_ = false;
     SDL_AudioDeviceID device_ = 0;
     std::uint16_t channels_ = 1;
 };

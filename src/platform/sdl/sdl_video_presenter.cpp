@@ -23,11 +23,18 @@ bool rendersOnProcessor(SDL_Renderer* renderer) {
            std::strstr(name, "swrast");
 }
 
+bool& unpacedFlag() {
+    static bool unpaced = false;
+    return unpaced;
+}
+
 bool sameViewport(const Viewport& a, const Viewport& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 }  // namespace
+
+void SdlVideoPresenter::setUnpaced(bool unpaced) { unpacedFlag() = unpaced; }
 
 std::unique_ptr<SdlVideoPresenter> SdlVideoPresenter::create(SDL_Window* window) {
     if (!window) return nullptr;
@@ -35,7 +42,8 @@ std::unique_ptr<SdlVideoPresenter> SdlVideoPresenter::create(SDL_Window* window)
     // back after a renderer came and went.
     static bool rendererWorthIt = true;
     SDL_Renderer* renderer = rendererWorthIt
-                   ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+                   ? SDL_CreateRenderer(window, -1,
+                                        SDL_RENDERER_ACCELERATED | (unpacedFlag() ? 0 : SDL_RENDERER_PRESENTVSYNC))
                    : nullptr;
     if (renderer && rendersOnProcessor(renderer)) {
         SDL_DestroyRenderer(renderer);
@@ -128,6 +136,10 @@ bool SdlVideoPresenter::show(SDL_Surface* picture, const SDL_Rect& part) {
         return false;
     }
     const std::uint64_t start = SDL_GetPerformanceCounter();
+    if (unpacedFlag()) {
+        if (lastFrame_ != 0 && start - lastFrame_ < refreshPeriod()) return true;
+        lastFrame_ = start;
+    }
     bool shown = true;
     if (!sameAsShown(picture, part)) {
         shown = renderer_ ? showWithRenderer(picture, part) : showInWindowSurface(picture, part);
@@ -137,7 +149,7 @@ bool SdlVideoPresenter::show(SDL_Surface* picture, const SDL_Rect& part) {
             windowChanged_ = true;  // try in full next time
         }
     }
-    pace(start);
+    if (!unpacedFlag()) pace(start);
     return shown;
 }
 
@@ -231,12 +243,16 @@ bool SdlVideoPresenter::showInWindowSurface(SDL_Surface* picture, const SDL_Rect
     return SDL_UpdateWindowSurface(window_) == 0;
 }
 
-void SdlVideoPresenter::pace(std::uint64_t presentStart) {
+std::uint64_t SdlVideoPresenter::refreshPeriod() const {
     SDL_DisplayMode mode;
     int rate = kFallbackRefreshRate;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
+    return SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(rate);
+}
+
+void SdlVideoPresenter::pace(std::uint64_t presentStart) {
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    const std::uint64_t period = frequency / static_cast<std::uint64_t>(rate);
+    const std::uint64_t period = refreshPeriod();
     std::uint64_t now = SDL_GetPerformanceCounter();
 
     // A present that blocked for a good part of a refresh has waited already.

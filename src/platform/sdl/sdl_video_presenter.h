@@ -20,6 +20,10 @@ namespace platform {
 class SdlVideoPresenter {
 public:
     static std::unique_ptr<SdlVideoPresenter> create(SDL_Window* window);
+    // For a replay as fast as the machine can: presenting waits for nothing,
+    // and a frame that comes sooner than the display could show it is drawn
+    // but not sent. For presenters created from then on.
+    static void setUnpaced(bool unpaced);
     ~SdlVideoPresenter();
     SdlVideoPresenter(const SdlVideoPresenter&) = delete;
     SdlVideoPresenter& operator=(const SdlVideoPresenter&) = delete;
@@ -42,6 +46,7 @@ private:
     bool ensureTexture(std::uint32_t format, int width, int height);
     void scale565(const SDL_Surface* picture, const SDL_Rect& part, SDL_Surface* screen, const Viewport& v);
     void pace(std::uint64_t presentStart);
+    std::uint64_t refreshPeriod() const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/forwarding_window_system.h"
+#include "replay/replay_writer.h"
+
+namespace replay {
+
+// Stands between the game and its window system while a round is recorded,
+// and takes over the game's clock and random numbers for as long as it lives.
+// Every turn of the message loop is written down: the message it took, or
+// that it found none (a frame). The clock is read once per turn and holds
+// still until the next, so the game reads the same tick however often it
+// asks, and a replay does not depend on how many reads a turn makes (a game
+// without sound reads fewer). Every random draw is written as it is made.
+class InputRecorder : public platform::ForwardingWindowSystem {
+public:
+    // clock and draw: the real clock and random numbers underneath.
+    // startTick: the clock at the start, as the writer's header holds it.
+    InputRecorder(platform::WindowSystem& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
+                  std::function<std::int32_t()> draw, std::uint32_t startTick);
+    ~InputRecorder() override;
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    bool peekMessage() override;
+    bool getMessage(platform::Message& message) override;
+
+private:
+    ReplayWriter& writer_;
+    std::function<std::uint32_t()> clock_;
+    std::function<std::int32_t()> draw_;
+    std::uint32_t tick_;
+    // The turn's clock was read by a peek that found a message.
+    bool peeked_ = false;
+};
+
+}  // namespace replay

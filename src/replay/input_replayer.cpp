@@ -1,0 +1,175 @@
+#include "replay/input_replayer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/random.h"
+
+namespace replay {
+namespace {
+
+const char* eventName(const ReplayEvent& event) {
+    switch (event.kind) {
+        case ReplayEvent::Kind::Step: return "a turn of the message loop";
+        case ReplayEvent::Kind::Random: return "a random number";
+        case ReplayEvent::Kind::Store: return "a store answer";
+        case ReplayEvent::Kind::End: break;
+    }
+    return "the end";
+}
+
+}  // namespace
+
+InputReplayer::InputReplayer(platform::WindowSystem& inner, ReplayReader& reader, Pace pace)
+    : ForwardingWindowSystem(inner), reader_(reader), pace_(std::move(pace)), tick_(reader.header().startTick) {
+    platform::setTickSource([this] { return tick_; });
+    platform::setRandomSource([this] { return draw(); });
+}
+
+InputReplayer::~InputReplayer() {
+    platform::setTickSource({});
+    platform::setRandomSource({});
+}
+
+bool InputReplayer::fetch() {
+    if (pending_) return true;
+    ReplayEvent event;
+    switch (reader_.next(event)) {
+        case ReplayReader::Status::Event:
+            pending_ = std::move(event);
+            return true;
+        case ReplayReader::Status::End:
+            outcome_ = Outcome::Finished;
+            break;
+        case ReplayReader::Status::CutShort:
+            outcome_ = Outcome::CutShort;
+            problem_ = reader_.problem();
+            break;
+        case ReplayReader::Status::Damaged:
+            outcome_ = Outcome::Damaged;
+            problem_ = reader_.problem();
+            break;
+    }
+    return false;
+}
+
+void InputReplayer::outOfStep(const char* wanted) {
+    outcome_ = Outcome::OutOfStep;
+    problem_ = std::string("the game asked for ") + wanted + " where the recording holds " + eventName(*pending_) +
+               " (event " + std::to_string(reader_.events()) +
+               "): it was recorded by a build of the game that plays differently";
+}
+
+void InputReplayer::watchViewer() {
+    while (!stopping() && inner().peekMessage()) {
+        platform::Message m;
+        const bool got = inner().getMessage(m);
+        if (!got || m.id == platform::WM_CLOSE || (m.id == platform::WM_KEYDOWN && m.wParam == platform::VK_ESCAPE)) {
+            outcome_ = Outcome::StoppedByViewer;
+        }
+    }
+}
+
+void InputReplayer::paceTo(std::uint32_t tick) {
+    if (pace_.fast || !pace_.clock || !pace_.sleep) return;
+    if (!paceStarted_) {
+        paceStarted_ = true;
+        realStart_ = pace_.clock();
+        tickStart_ = tick;
+    }
+    const std::uint32_t due = realStart_ + (tick - tickStart_);
+    for (;;) {
+        const auto ahead = static_cast<std::int32_t>(due - pace_.clock());
+        if (ahead <= 0) return;
+        // In short naps, so that Escape is seen during a long recorded pause.
+        pace_.sleep(static_cast<std::uint32_t>(std::min(ahead, 10)));
+        watchViewer();
+        if (stopping()) return;
+    }
+}
+
+platform::WindowHandle InputReplayer::createWindow(const std::string& className, const std::string& title,
+                                                   std::uint32_t style, std::uint32_t exStyle) {
+    window_ = inner().createWindow(className, title, style, exStyle);
+    return window_;
+}
+
+void InputReplayer::postMessage(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) {}
+void InputReplayer::postQuitMessage(std::int32_t) {}
+
+bool InputReplayer::peekMessage() {
+    watchViewer();
+    if (stopping() || !fetch()) return true;
+    if (pending_->kind != ReplayEvent::Kind::Step) {
+        outOfStep("a turn of the message loop");
+        return true;
+    }
+    tick_ = pending_->step.tick;
+    paceTo(tick_);
+    if (stopping()) return true;
+    if (pending_->step.kind != LoopStep::Kind::Idle) return true;
+    pending_.reset();
+    ++frames_;
+    return false;
+}
+
+bool InputReplayer::getMessage(platform::Message& message) {
+    while (!stopping()) {
+        if (pending_ && pending_->kind == ReplayEvent::Kind::Step && pending_->step.kind != LoopStep::Kind::Idle) {
+            const LoopStep step = pending_->step;
+            pending_.reset();
+            if (step.kind == LoopStep::Kind::Quit) {
+                outcome_ = Outcome::Finished;
+                exitCode_ = static_cast<std::int32_t>(step.message.wParam);
+                message = step.message;
+                return false;
+            }
+            message = step.message;
+            if (message.window != 0) message.window = window_;
+            return true;
+        }
+        peekMessage();
+    }
+    return endOfReplay(message);
+}
+
+bool InputReplayer::endOfReplay(platform::Message& message) {
+    // The game ends the way a closed window ends it; the recorded end may have
+    // closed the window already.
+    if (window_ != 0) {
+        const platform::WindowHandle window = std::exchange(window_, 0);
+        inner().destroyWindow(window);
+    }
+    message = platform::Message{0, platform::WM_QUIT, 0, 0};
+    return false;
+}
+
+void InputReplayer::waitMessage() { watchViewer(); }
+
+std::int32_t InputReplayer::draw() {
+    if (stopping() || !fetch()) return 0;
+    if (pending_->kind != ReplayEvent::Kind::Random) {
+        outOfStep("a random number");
+        return 0;
+    }
+    const std::int32_t value = pending_->random;
+    pending_.reset();
+    return value;
+}
+
+std::optional<StoreRead> InputReplayer::takeStore(StoreRead::Kind kind, platform::StoreRoot root,
+                                                  const std::string& name) {
+    if (stopping() || !fetch()) return std::nullopt;
+    const StoreRead* read = pending_->kind == ReplayEvent::Kind::Store ? &pending_->store : nullptr;
+    if (read == nullptr || read->kind != kind || read->name != name ||
+        (kind != StoreRead::Kind::Value && read->root != root)) {
+        outOfStep(kind == StoreRead::Kind::Value ? "a stored value" : "a store key");
+        return std::nullopt;
+    }
+    StoreRead answer = std::move(pending_->store);
+    pending_.reset();
+    return answer;
+}
+
+}  // namespace replay

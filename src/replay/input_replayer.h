@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/forwarding_window_system.h"
+#include "replay/replay_reader.h"
+
+namespace replay {
+
+// Plays a recording back through the game: stands between the game and the
+// real window system, and takes over the game's clock, random numbers and
+// (through ReplayKeyValueStore) its store for as long as it lives. The message
+// loop gets the recorded messages, and finds no message exactly where the
+// recording ran a frame; the clock reads what it read then. Everything else
+// (the window, drawing, the default processing) is the real window system's,
+// so the replay shows what the recorded game showed.
+//
+// The person watching still has the real window: its input is read at every
+// turn and thrown away, except Escape (or closing the window), which ends the
+// replay. Messages the game posts are not queued: the recording holds them
+// where they came out of the queue.
+class InputReplayer : public platform::ForwardingWindowSystem {
+public:
+    enum class Outcome {
+        Playing,
+        Finished,         // the recorded game's end was reached
+        StoppedByViewer,  // Escape or the window closed
+        CutShort,         // the file ends before the recorded game did
+        Damaged,          // bytes no recording holds
+        OutOfStep,        // the game asked for something else than the recording holds next
+    };
+
+    struct Pace {
+        bool fast = false;  // as fast as the machine can, else at the recorded pace
+        std::function<std::uint32_t()> clock;         // the real clock, for the recorded pace
+        std::function<void(std::uint32_t)> sleep;     // really waits
+    };
+
+    // reader: past its header.
+    InputReplayer(platform::WindowSystem& inner, ReplayReader& reader, Pace pace);
+    ~InputReplayer() override;
+    InputReplayer(const InputReplayer&) = delete;
+    InputReplayer& operator=(const InputReplayer&) = delete;
+
+    platform::WindowHandle createWindow(const std::string& className, const std::string& title, std::uint32_t style,
+                                        std::uint32_t exStyle) override;
+    void postMessage(platform::WindowHandle window, std::uint32_t id, platform::WParam wParam,
+                     platform::LParam lParam) override;
+    void postQuitMessage(std::int32_t exitCode) override;
+    bool peekMessage() override;
+    bool getMessage(platform::Message& message) override;
+    void waitMessage() override;
+
+    // The store's next recorded answer, when it is one to this question.
+    std::optional<StoreRead> takeStore(StoreRead::Kind kind, platform::StoreRoot root, const std::string& name);
+
+    Outcome outcome() const { return outcome_; }
+    // Why the replay stopped early; empty when it did not.
+    const std::string& problem() const { return problem_; }
+    // The recorded game's exit code, once Finished.
+    std::int32_t recordedExitCode() const { return exitCode_; }
+    std::uint64_t framesPlayed() const { return frames_; }
+
+private:
+    bool stopping() const { return outcome_ != Outcome::Playing; }
+    bool fetch();
+    void outOfStep(const char* wanted);
+    void watchViewer();
+    void paceTo(std::uint32_t tick);
+    std::int32_t draw();
+    bool endOfReplay(platform::Message& message);
+
+    ReplayReader& reader_;
+    Pace pace_;
+    std::optional<ReplayEvent> pending_;
+    Outcome outcome_ = Outcome::Playing;
+    std::string problem_;
+    platform::WindowHandle window_ = 0;
+    std::uint32_t tick_;
+    std::int32_t exitCode_ = 0;
+    std::uint64_t frames_ = 0;
+    bool paceStarted_ = false;
+    std::uint32_t realStart_ = 0;
+    std::uint32_t tickStart_ = 0;
+};
+
+}  // namespace replay

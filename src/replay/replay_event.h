@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/key_value_store.h"
+#include "platform/messages.h"
+
+// What a recorded game took in, one event at a time, and the fixed facts at
+// the head of a replay file. docs/replay.md describes the bytes.
+namespace replay {
+
+using Digest = std::array<std::uint8_t, 16>;
+
+constexpr char kMagic[8] = {'S', 'H', 'O', 'O', 'T', 'R', 'E', 'C'};
+constexpr std::uint16_t kVersion = 1;
+constexpr std::size_t kHeaderBytes = sizeof kMagic + 2 + 16 + 4;
+
+// Bounds on what one event may carry: a file that claims more is damaged.
+constexpr std::size_t kMaxKeyPath = 1024;
+constexpr std::size_t kMaxValueName = 256;
+constexpr std::size_t kMaxValueBytes = 1 << 20;
+
+// A recorded message that went to the game's window, whatever its handle was.
+constexpr platform::WindowHandle kRecordedWindow = 1;
+
+struct ReplayHeader {
+    std::uint16_t version = kVersion;
+    // MD5 of the game data archive the recording was made with.
+    Digest dataDigest{};
+    // The clock at the start, before the window opened.
+    std::uint32_t startTick = 0;
+};
+
+// One turn of the message loop: it found no message (and ran a frame when the
+// window was not minimised), took a message, or took the quit.
+struct LoopStep {
+    enum class Kind : std::uint8_t { Idle, Message, Quit };
+    Kind kind = Kind::Idle;
+    // The clock for this turn: every tick read until the next turn is this one.
+    std::uint32_t tick = 0;
+    // Message: the message (window 0 or kRecordedWindow). Quit: wParam is the exit code.
+    platform::Message message;
+};
+
+// What the store answered when the game opened a key or read a value.
+struct StoreRead {
+    enum class Kind : std::uint8_t { OpenKey, CreateKey, Value };
+    Kind kind = Kind::OpenKey;
+    platform::StoreRoot root = platform::StoreRoot::User;
+    std::string name;  // the key's path, or the value's name
+    bool found = false;
+    platform::StoreValueType type = platform::StoreValueType::Binary;
+    std::uint64_t size = 0;           // the size the store reported
+    std::vector<std::uint8_t> bytes;  // the value, when found
+};
+
+struct ReplayEvent {
+    enum class Kind : std::uint8_t { Step, Random, Store, End };
+    Kind kind = Kind::End;
+    LoopStep step;
+    std::int32_t random = 0;
+    StoreRead store;
+};
+
+}  // namespace replay

@@ -1,0 +1,207 @@
+#include "replay/replay_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/game_error.h"
+#include "replay/replay_codes.h"
+
+namespace replay {
+
+using namespace codes;
+
+namespace {
+
+// The file ends inside an event.
+class CutShortError : public GameError {};
+
+}  // namespace
+
+ReplayReader::ReplayReader(std::istream& in) : in_(in) {}
+
+std::uint8_t ReplayReader::byte() {
+    const int c = in_.get();
+    if (c == std::char_traits<char>::eof()) throw CutShortError();
+    ++offset_;
+    return static_cast<std::uint8_t>(c);
+}
+
+std::uint64_t ReplayReader::varint() {
+    std::uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t b = byte();
+        // The tenth byte holds the top bit of 64 and nothing more.
+        if (shift == 63 && (b & 0xFE) != 0) throw GameError("a number longer than 64 bits");
+        value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+        if ((b & 0x80) == 0) return value;
+    }
+}
+
+std::int64_t ReplayReader::signedVarint() { return unzigzag(varint()); }
+
+std::uint32_t ReplayReader::tickStep() {
+    const std::uint64_t delta = varint();
+    if (delta > UINT32_MAX) throw GameError("a clock step longer than the clock");
+    lastTick_ += static_cast<std::uint32_t>(delta);
+    return lastTick_;
+}
+
+void ReplayReader::text(std::string& out, std::size_t limit, const char* what) {
+    const std::uint64_t length = varint();
+    if (length > limit) throw GameError(std::string(what) + " of " + std::to_string(length) + " bytes");
+    out.clear();
+    for (std::uint64_t i = 0; i < length; ++i) out.push_back(static_cast<char>(byte()));
+}
+
+void ReplayReader::point(platform::LParam& lParam) {
+    const std::int64_t x = lastX_ + signedVarint();
+    const std::int64_t y = lastY_ + signedVarint();
+    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) throw GameError("a point off any screen");
+    lastX_ = static_cast<std::int32_t>(x);
+    lastY_ = static_cast<std::int32_t>(y);
+    lParam = platform::pointParam(lastX_, lastY_);
+}
+
+bool ReplayReader::readHeader() {
+    char head[kHeaderBytes];
+    in_.read(head, sizeof head);
+    offset_ = static_cast<std::uint64_t>(in_.gcount());
+    if (offset_ < sizeof kMagic || std::memcmp(head, kMagic, sizeof kMagic) != 0) {
+        problem_ = "not a recording of this game";
+        finished_ = Status::Damaged;
+        return false;
+    }
+    if (offset_ < sizeof head) {
+        problem_ = "the file ends inside its header";
+        finished_ = Status::CutShort;
+        return false;
+    }
+    const auto* p = reinterpret_cast<const std::uint8_t*>(head) + sizeof kMagic;
+    header_.version = static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    std::copy(p + 2, p + 18, header_.dataDigest.begin());
+    header_.startTick = static_cast<std::uint32_t>(p[18]) | static_cast<std::uint32_t>(p[19]) << 8 |
+                        static_cast<std::uint32_t>(p[20]) << 16 | static_cast<std::uint32_t>(p[21]) << 24;
+    if (header_.version != kVersion) {
+        problem_ = "a recording of format version " + std::to_string(header_.version) + "; this game reads version " +
+                   std::to_string(kVersion);
+        finished_ = Status::Damaged;
+        return false;
+    }
+    lastTick_ = header_.startTick;
+    return true;
+}
+
+ReplayReader::Status ReplayReader::next(ReplayEvent& event) {
+    if (finished_ != Status::Event) return finished_;
+    const std::uint64_t start = offset_;
+    try {
+        const Status status = readEvent(event);
+        if (status == Status::Event) ++events_;
+        return status;
+    } catch (const CutShortError&) {
+        finished_ = Status::CutShort;
+        problem_ = start == offset_ ? "the recording stops after " + std::to_string(events_) +
+                                          " events without its closing mark (the game was killed or the copy is partial)"
+                                    : "the file ends inside an event at byte " + std::to_string(start);
+    } catch (const GameError& e) {
+        finished_ = Status::Damaged;
+        problem_ = "damaged at byte " + std::to_string(start) + ": " + e.what();
+    }
+    return finished_;
+}
+
+ReplayReader::Status ReplayReader::readEvent(ReplayEvent& event) {
+    const std::uint8_t code = byte();
+    if (code <= kIdleShortLast || code == kIdle || code == kMessage || code == kMouseMove || code == kQuit) {
+        event.kind = ReplayEvent::Kind::Step;
+        LoopStep& step = event.step;
+        step.message = platform::Message{};
+        step.tick = code <= kIdleShortLast ? (lastTick_ += code) : tickStep();
+        if (code <= kIdle) {
+            step.kind = LoopStep::Kind::Idle;
+        } else if (code == kQuit) {
+            step.kind = LoopStep::Kind::Quit;
+            const std::int64_t exitCode = signedVarint();
+            if (exitCode < INT32_MIN || exitCode > INT32_MAX) throw GameError("an exit code out of range");
+            step.message.id = platform::WM_QUIT;
+            step.message.wParam = static_cast<platform::WParam>(static_cast<std::int32_t>(exitCode));
+        } else if (code == kMouseMove) {
+            step.kind = LoopStep::Kind::Message;
+            step.message.window = kRecordedWindow;
+            step.message.id = platform::WM_MOUSEMOVE;
+            point(step.message.lParam);
+        } else {
+            step.kind = LoopStep::Kind::Message;
+            const std::uint64_t flags = varint();
+            if (flags > (kToWindow | kPointStep)) throw GameError("unknown message flags");
+            const std::uint64_t id = varint();
+            if (id > UINT32_MAX || id == platform::WM_QUIT) throw GameError("a message id out of range");
+            const std::uint64_t wParam = varint();
+            if (wParam > UINTPTR_MAX) throw GameError("a message parameter out of range");
+            step.message.window = (flags & kToWindow) ? kRecordedWindow : 0;
+            step.message.id = static_cast<std::uint32_t>(id);
+            step.message.wParam = static_cast<platform::WParam>(wParam);
+            if (flags & kPointStep) {
+                point(step.message.lParam);
+            } else {
+                const std::int64_t lParam = signedVarint();
+                if (lParam < INTPTR_MIN || lParam > INTPTR_MAX) throw GameError("a message parameter out of range");
+                step.message.lParam = static_cast<platform::LParam>(lParam);
+            }
+        }
+        return Status::Event;
+    }
+    switch (code) {
+        case kRandom: {
+            const std::int64_t value = signedVarint();
+            if (value < INT32_MIN || value > INT32_MAX) throw GameError("a random number out of range");
+            event.kind = ReplayEvent::Kind::Random;
+            event.random = static_cast<std::int32_t>(value);
+            return Status::Event;
+        }
+        case kStoreKey: {
+            event.kind = ReplayEvent::Kind::Store;
+            StoreRead& read = event.store;
+            const std::uint8_t kind = byte();
+            const std::uint8_t root = byte();
+            if (kind > 1 || root > 1) throw GameError("an unknown store key");
+            read.kind = kind == 1 ? StoreRead::Kind::CreateKey : StoreRead::Kind::OpenKey;
+            read.root = root == 0 ? platform::StoreRoot::Machine : platform::StoreRoot::User;
+            text(read.name, kMaxKeyPath, "a key path");
+            const std::uint8_t found = byte();
+            if (found > 1) throw GameError("an unknown store answer");
+            read.found = found == 1;
+            read.bytes.clear();
+            read.size = 0;
+            return Status::Event;
+        }
+        case kStoreValue: {
+            event.kind = ReplayEvent::Kind::Store;
+            StoreRead& read = event.store;
+            read.kind = StoreRead::Kind::Value;
+            text(read.name, kMaxValueName, "a value name");
+            const std::uint8_t found = byte();
+            if (found > 1) throw GameError("an unknown store answer");
+            read.found = found == 1;
+            const std::uint64_t type = varint();
+            if (type > UINT32_MAX) throw GameError("an unknown value type");
+            read.type = static_cast<platform::StoreValueType>(type);
+            read.size = varint();
+            read.bytes.clear();
+            if (read.found) {
+                if (read.size > kMaxValueBytes) {
+                    throw GameError("a stored value of " + std::to_string(read.size) + " bytes");
+                }
+                for (std::uint64_t i = 0; i < read.size; ++i) read.bytes.push_back(byte());
+            }
+            return Status::Event;
+        }
+        case kEnd:
+            finished_ = Status::End;
+            return Status::End;
+        default:
+            throw GameError("unknown event code " + std::to_string(code));
+    }
+}
+
+}  // namespace replay

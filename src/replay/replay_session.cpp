@@ -1,0 +1,158 @@
+#include "replay/replay_session.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "replay/game_data_digest.h"
+#include "replay/input_recorder.h"
+#include "replay/input_replayer.h"
+#include "replay/recording_key_value_store.h"
+#include "replay/replay_key_value_store.h"
+#include "replay/replay_reader.h"
+#include "replay/replay_writer.h"
+
+namespace replay {
+namespace {
+
+constexpr const char* kProgram = "shooter";
+
+ReplaySession::Underneath systemUnderneath() {
+    ReplaySession::Underneath u;
+    u.clock = platform::systemTickCount;
+    u.draw = platform::systemRandomNumber;
+    u.sleep = [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    return u;
+}
+
+}  // namespace
+
+ReplaySession::ReplaySession(platform::WindowSystem& windows, platform::KeyValueStore& store)
+    : ReplaySession(windows, store, systemUnderneath()) {}
+
+ReplaySession::ReplaySession(platform::WindowSystem& windows, platform::KeyValueStore& store, Underneath underneath)
+    : underneath_(std::move(underneath)), realWindows_(windows), realStore_(store), windows_(windows), store_(store) {}
+
+ReplaySession::~ReplaySession() {
+    windows_.setInner(realWindows_);
+    if (recordFile_ != nullptr) std::fclose(recordFile_);
+    if (replayer_) platform::setSleepHook({});
+}
+
+std::optional<int> ReplaySession::begin(const ReplayRequest& request, const std::string& programPath,
+                                        std::ostream& err) {
+    if (!request.recordPath.empty()) return beginRecording(request.recordPath, programPath, err);
+    if (!request.replayPath.empty()) return beginReplay(request, programPath, err);
+    return std::nullopt;
+}
+
+std::optional<int> ReplaySession::beginRecording(const std::string& path, const std::string& programPath,
+                                                 std::ostream& err) {
+    path_ = path;
+    recordFile_ = std::fopen(path.c_str(), "wb");
+    if (recordFile_ == nullptr) {
+        err << kProgram << ": cannot write the recording " << path << ": " << std::strerror(errno) << '\n';
+        return 2;
+    }
+    ReplayHeader header;
+    header.dataDigest = gameDataDigest(programPath).value_or(Digest{});
+    header.startTick = underneath_.clock();
+    writer_ = std::make_unique<ReplayWriter>(recordFile_, header);
+    recorder_ = std::make_unique<InputRecorder>(realWindows_, *writer_, underneath_.clock, underneath_.draw,
+                                                header.startTick);
+    recordingStore_ = std::make_unique<RecordingKeyValueStore>(realStore_, *writer_);
+    windows_.setInner(*recorder_);
+    store_.setInner(*recordingStore_);
+    return std::nullopt;
+}
+
+std::string ReplaySession::check(std::istream& in, const std::optional<Digest>& dataDigest, std::string* warning) {
+    ReplayReader reader(in);
+    if (!reader.readHeader()) return reader.problem();
+    if (dataDigest && reader.header().dataDigest != *dataDigest) {
+        return "recorded with other game data (" + digestText(reader.header().dataDigest) + ") than this game's (" +
+               digestText(*dataDigest) + ")";
+    }
+    ReplayEvent event;
+    for (;;) {
+        switch (reader.next(event)) {
+            case ReplayReader::Status::Event: continue;
+            case ReplayReader::Status::End: return std::string();
+            case ReplayReader::Status::CutShort:
+                // A killed game leaves what it played: that much can be watched.
+                if (warning != nullptr) *warning = reader.problem();
+                return std::string();
+            case ReplayReader::Status::Damaged: return reader.problem();
+        }
+    }
+}
+
+std::optional<int> ReplaySession::beginReplay(const ReplayRequest& request, const std::string& programPath,
+                                              std::ostream& err) {
+    path_ = request.replayPath;
+    const auto digest = gameDataDigest(programPath);
+    std::ifstream checked(path_, std::ios::binary);
+    if (!checked) {
+        err << kProgram << ": cannot read the recording " << path_ << ": " << std::strerror(errno) << '\n';
+        return 2;
+    }
+    const std::string problem = check(checked, digest);
+    if (!problem.empty()) {
+        err << kProgram << ": " << path_ << ": " << problem << '\n';
+        return 2;
+    }
+    replayFile_.open(path_, std::ios::binary);
+    reader_ = std::make_unique<ReplayReader>(replayFile_);
+    if (!replayFile_ || !reader_->readHeader()) {
+        err << kProgram << ": cannot read the recording " << path_ << '\n';
+        return 2;
+    }
+    InputReplayer::Pace pace;
+    pace.fast = request.fast;
+    pace.clock = underneath_.clock;
+    pace.sleep = underneath_.sleep;
+    replayer_ = std::make_unique<InputReplayer>(realWindows_, *reader_, pace);
+    replayStore_ = std::make_unique<ReplayKeyValueStore>(*replayer_);
+    windows_.setInner(*replayer_);
+    store_.setInner(*replayStore_);
+    // The loop's pause after each frame: the replay keeps its own pace.
+    platform::setSleepHook([](std::uint32_t) {});
+    return std::nullopt;
+}
+
+int ReplaySession::end(int exitCode, std::ostream& err) {
+    windows_.setInner(realWindows_);
+    if (recorder_) {
+        writer_->end();
+        const bool complete = writer_->good();
+        // What the game does on its way out is not part of the round.
+        store_.setInner(realStore_);
+        recorder_.reset();
+        if (std::fclose(std::exchange(recordFile_, nullptr)) != 0 || !complete) {
+            err << kProgram << ": the recording " << path_ << " could not be written completely\n";
+            return exitCode != 0 ? exitCode : 1;
+        }
+        return exitCode;
+    }
+    if (replayer_) {
+        // The store stays the replay's, which answers nothing any more: the
+        // game's last save on its way out stays out of the player's table.
+        switch (replayer_->outcome()) {
+            case InputReplayer::Outcome::Finished: return replayer_->recordedExitCode();
+            case InputReplayer::Outcome::StoppedByViewer: return 0;
+            case InputReplayer::Outcome::Playing: return exitCode;
+            case InputReplayer::Outcome::CutShort:
+            case InputReplayer::Outcome::Damaged:
+            case InputReplayer::Outcome::OutOfStep:
+                err << kProgram << ": " << path_ << ": " << replayer_->problem() << '\n';
+                return 2;
+        }
+    }
+    return exitCode;
+}
+
+}  // namespace replay

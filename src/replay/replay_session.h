@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <istream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/forwarding_key_value_store.h"
+#include "platform/forwarding_window_system.h"
+#include "replay/replay_event.h"
+#include "replay/replay_request.h"
+
+namespace replay {
+
+class InputRecorder;
+class InputReplayer;
+class RecordingKeyValueStore;
+class ReplayKeyValueStore;
+class ReplayReader;
+class ReplayWriter;
+
+// The window system and store the game is given, and what --record and
+// --replay put behind them. Without either, the game talks to the real ones
+// as if nothing were between. It must outlive the game: the game's last save
+// on its way out still goes through the store given here.
+class ReplaySession {
+public:
+    // What lies underneath the game: the real clock, the real random numbers
+    // and a real sleep. Tests put their fakes here.
+    struct Underneath {
+        std::function<std::uint32_t()> clock;
+        std::function<std::int32_t()> draw;
+        std::function<void(std::uint32_t)> sleep;
+    };
+
+    ReplaySession(platform::WindowSystem& windows, platform::KeyValueStore& store);
+    ReplaySession(platform::WindowSystem& windows, platform::KeyValueStore& store, Underneath underneath);
+    ~ReplaySession();
+    ReplaySession(const ReplaySession&) = delete;
+    ReplaySession& operator=(const ReplaySession&) = delete;
+
+    platform::WindowSystem& windows() { return windows_; }
+    platform::KeyValueStore& store() { return store_; }
+
+    // Starts what the request asks for, with the game data of the program at
+    // programPath. Nothing when the game may start; otherwise, after saying
+    // why on err, the exit code: 2 for a file that cannot be written or read,
+    // that is damaged, of another version, or made with other game data.
+    std::optional<int> begin(const ReplayRequest& request, const std::string& programPath, std::ostream& err);
+
+    // After the game's loop: closes a recording, tells how a replay ended.
+    // Returns the program's exit code, given the loop's.
+    int end(int exitCode, std::ostream& err);
+
+    // Checks a whole replay file without playing it. Empty when it can be
+    // played (it may still be cut short: warning then says so); otherwise
+    // what is wrong.
+    static std::string check(std::istream& in, const std::optional<Digest>& dataDigest,
+                             std::string* warning = nullptr);
+
+private:
+    std::optional<int> beginRecording(const std::string& path, const std::string& programPath, std::ostream& err);
+    std::optional<int> beginReplay(const ReplayRequest& request, const std::string& programPath, std::ostream& err);
+
+    Underneath underneath_;
+    platform::WindowSystem& realWindows_;
+    platform::KeyValueStore& realStore_;
+    platform::ForwardingWindowSystem windows_;
+    platform::ForwardingKeyValueStore store_;
+    std::string path_;
+
+    std::FILE* recordFile_ = nullptr;
+    std::unique_ptr<ReplayWriter> writer_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<RecordingKeyValueStore> recordingStore_;
+
+    std::ifstream replayFile_;
+    std::unique_ptr<ReplayReader> reader_;
+    std::unique_ptr<InputReplayer> replayer_;
+    std::unique_ptr<ReplayKeyValueStore> replayStore_;
+};
+
+}  // namespace replay

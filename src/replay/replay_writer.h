@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "replay/replay_event.h"
+
+namespace replay {
+
+// Writes a replay file as the game goes: the header at once, then each event
+// in a compact form. Every idle turn (a frame) goes out to the file, so a
+// game that is killed leaves everything up to its last frame.
+class ReplayWriter {
+public:
+    // out: an open file, not owned (a test may pass a memory stream).
+    ReplayWriter(std::FILE* out, const ReplayHeader& header);
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    void step(const LoopStep& step);
+    void random(std::int32_t value);
+    void store(const StoreRead& read);
+    // The closing mark of a recording that ended with its game.
+    void end();
+    void flush();
+
+    // False once a write failed; the game goes on unrecorded.
+    bool good() const { return good_; }
+    std::uint64_t bytesWritten() const { return written_; }
+
+private:
+    void put(std::uint8_t byte) { pending_.push_back(static_cast<char>(byte)); }
+    void putVarint(std::uint64_t value);
+    void putSigned(std::int64_t value);
+    void putText(const std::string& text);
+
+    std::FILE* out_;
+    std::string pending_;
+    std::uint32_t lastTick_;
+    std::int32_t lastX_ = 0;
+    std::int32_t lastY_ = 0;
+    std::uint64_t written_ = 0;
+    bool good_ = true;
+};
+
+}  // namespace replay

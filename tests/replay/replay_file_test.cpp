@@ -1,0 +1,244 @@
+// The replay file: what the writer writes, the reader reads back exactly; and
+// a file that is not a whole, matching recording is told apart and refused
+// before anything is played.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "fakes/manual_clock.h"
+#include "fakes/scripted_window_system.h"
+#include "fakes/temporary_store.h"
+#include "replay/replay_reader.h"
+#include "replay/replay_session.h"
+#include "replay/replay_writer.h"
+
+using namespace platform;
+using namespace replay;
+
+namespace {
+
+const Digest kDigest{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+// Everything a writer wrote into memory.
+std::string written(const std::vector<ReplayEvent>& events, bool closed = true) {
+    std::FILE* memory = std::tmpfile();
+    ReplayHeader header;
+    header.dataDigest = kDigest;
+    header.startTick = 0xFFFFFF00u;  // the clock wraps during the recording
+    {
+        ReplayWriter writer(memory, header);
+        for (const ReplayEvent& e : events) {
+            if (e.kind == ReplayEvent::Kind::Step) writer.step(e.step);
+            if (e.kind == ReplayEvent::Kind::Random) writer.random(e.random);
+            if (e.kind == ReplayEvent::Kind::Store) writer.store(e.store);
+        }
+        if (closed) writer.end();
+        writer.flush();
+    }
+    std::string bytes;
+    std::rewind(memory);
+    for (int c; (c = std::fgetc(memory)) != EOF;) bytes.push_back(static_cast<char>(c));
+    std::fclose(memory);
+    return bytes;
+}
+
+ReplayEvent step(LoopStep::Kind kind, std::uint32_t tick, Message m = {}) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Step;
+    e.step = LoopStep{kind, tick, m};
+    return e;
+}
+
+ReplayEvent random(std::int32_t v) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Random;
+    e.random = v;
+    return e;
+}
+
+ReplayEvent store(StoreRead::Kind kind, const std::string& name, bool found, std::vector<std::uint8_t> bytes = {}) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Store;
+    e.store.kind = kind;
+    e.store.root = StoreRoot::Machine;
+    e.store.name = name;
+    e.store.found = found;
+    e.store.type = StoreValueType::String;
+    e.store.size = found ? bytes.size() : 77;
+    e.store.bytes = std::move(bytes);
+    return e;
+}
+
+// One of each: short and long clock steps (across the wrap), messages to the
+// window and to nobody, points and plain parameters at their extremes, the
+// quit, random draws and store answers.
+std::vector<ReplayEvent> everyKind() {
+    return {
+        store(StoreRead::Kind::OpenKey, "Software\\Marrowdale\\Shooter", false),
+        store(StoreRead::Kind::CreateKey, "Software\\Marrowdale\\Shooter", true),
+        store(StoreRead::Kind::Value, "highscore", true, {'A', ',', ' ', '1', 0}),
+        store(StoreRead::Kind::Value, "check", false),
+        step(LoopStep::Kind::Idle, 0xFFFFFF10u),
+        step(LoopStep::Kind::Idle, 0x00000120u),
+        step(LoopStep::Kind::Message, 0x00000120u, Message{kRecordedWindow, WM_MOUSEMOVE, 0, pointParam(639, 479)}),
+        step(LoopStep::Kind::Message, 0x00000121u, Message{kRecordedWindow, WM_LBUTTONDOWN, 1, pointParam(-32768, 32767)}),
+        step(LoopStep::Kind::Message, 0x00000121u, Message{kRecordedWindow, WM_MOUSEMOVE, 0, pointParam(0, -1)}),
+        step(LoopStep::Kind::Message, 0x00000200u, Message{kRecordedWindow, WM_CHAR, 0xE4, 0}),
+        step(LoopStep::Kind::Message, 0x00000200u, Message{0, WM_CLOSE, ~WParam{0}, INTPTR_MIN}),
+        step(LoopStep::Kind::Message, 0x00000200u, Message{kRecordedWindow, WM_SYSCOMMAND, SC_MAXIMIZE, 0x7FFFFFFFFFFFLL}),
+        random(0),
+        random(32767),
+        random(INT32_MIN),
+        step(LoopStep::Kind::Idle, 0x80000200u),
+        step(LoopStep::Kind::Quit, 0x80000201u, Message{0, WM_QUIT, static_cast<WParam>(-3), 0}),
+    };
+}
+
+void expectSame(const ReplayEvent& a, const ReplayEvent& b, std::size_t i) {
+    ASSERT_EQ(a.kind, b.kind) << i;
+    if (a.kind == ReplayEvent::Kind::Step) {
+        EXPECT_EQ(a.step.kind, b.step.kind) << i;
+        EXPECT_EQ(a.step.tick, b.step.tick) << i;
+        if (a.step.kind == LoopStep::Kind::Idle) return;
+        EXPECT_EQ(a.step.message.window, b.step.message.window) << i;
+        EXPECT_EQ(a.step.message.id, b.step.message.id) << i;
+        EXPECT_EQ(a.step.message.wParam, b.step.message.wParam) << i;
+        EXPECT_EQ(a.step.message.lParam, b.step.message.lParam) << i;
+    } else if (a.kind == ReplayEvent::Kind::Random) {
+        EXPECT_EQ(a.random, b.random) << i;
+    } else {
+        EXPECT_EQ(a.store.kind, b.store.kind) << i;
+        if (a.store.kind != StoreRead::Kind::Value) {
+            EXPECT_EQ(a.store.root, b.store.root) << i;
+        }
+        EXPECT_EQ(a.store.name, b.store.name) << i;
+        EXPECT_EQ(a.store.found, b.store.found) << i;
+        EXPECT_EQ(a.store.bytes, b.store.bytes) << i;
+        if (a.store.kind == StoreRead::Kind::Value) {
+            EXPECT_EQ(a.store.type, b.store.type) << i;
+        }
+    }
+}
+
+TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
+    const std::vector<ReplayEvent> events = everyKind();
+    std::istringstream in(written(events));
+    ReplayReader reader(in);
+    ASSERT_TRUE(reader.readHeader()) << reader.problem();
+    EXPECT_EQ(reader.header().dataDigest, kDigest);
+    EXPECT_EQ(reader.header().startTick, 0xFFFFFF00u);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        ReplayEvent e;
+        ASSERT_EQ(reader.next(e), ReplayReader::Status::Event) << i << ": " << reader.problem();
+        expectSame(events[i], e, i);
+    }
+    ReplayEvent e;
+    EXPECT_EQ(reader.next(e), ReplayReader::Status::End);
+    EXPECT_EQ(reader.next(e), ReplayReader::Status::End) << "the end stays the end";
+    EXPECT_EQ(reader.problem(), "");
+}
+
+TEST(ReplayFile, AFrameAtSixtyFramesASecondTakesOneByte) {
+    std::vector<ReplayEvent> frames;
+    for (std::uint32_t i = 1; i <= 600; ++i) frames.push_back(step(LoopStep::Kind::Idle, 0xFFFFFF00u + i * 16 + i % 3));
+    EXPECT_EQ(written(frames).size(), kHeaderBytes + frames.size() + 1);
+}
+
+std::string bytes(std::initializer_list<std::uint8_t> list) { return std::string(list.begin(), list.end()); }
+
+// A varint of the given value.
+std::string varint(std::uint64_t v) {
+    std::string s;
+    for (; v >= 0x80; v >>= 7) s.push_back(static_cast<char>(v | 0x80));
+    s.push_back(static_cast<char>(v));
+    return s;
+}
+
+TEST(ReplayFile, DamagedForeignAndCutFilesAreToldApart) {
+    const std::string good = written(everyKind());
+    const std::string head = good.substr(0, kHeaderBytes);
+    std::string otherVersion = good;
+    otherVersion[sizeof kMagic] = 2;
+    std::string otherData = good;
+    otherData[sizeof kMagic + 2] ^= 0x55;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string problem;  // empty: playable
+        std::string warning;  // empty: whole
+    } cases[] = {
+        {"whole", good, "", ""},
+        {"empty", "", "not a recording of this game", ""},
+        {"another file", "\x7f" "ELF and so on and on and on and on", "not a recording of this game", ""},
+        {"cut in the magic", good.substr(0, 5), "not a recording of this game", ""},
+        {"cut in the header", good.substr(0, 20), "ends inside its header", ""},
+        {"another version", otherVersion, "format version 2; this game reads version 1", ""},
+        {"other game data", otherData, "recorded with other game data", ""},
+        {"cut after the header", head, "", "stops after 0 events without its closing mark"},
+        {"cut between events", good.substr(0, good.size() - 1), "", "stops after 17 events"},
+        {"cut inside an event", good.substr(0, kHeaderBytes + 3), "", "ends inside an event"},
+        {"cut in a stored value", good.substr(0, good.find("A, 1") + 2), "", "ends inside an event"},
+        {"unknown event", head + "\xff", "damaged at byte 30: unknown event code 255", ""},
+        {"a key path of a terabyte", head + bytes({0x85, 0, 1}) + varint(1ull << 40) + "abc",
+         "a key path of 1099511627776 bytes", ""},
+        {"a value of an exabyte", head + "\x86" + varint(5) + "check\x01\x01" + varint(1ull << 60) + "xyz",
+         "a stored value of 1152921504606846976 bytes", ""},
+        {"a number of 70 bits", head + "\x80" + std::string(9, '\xff') + "\x7f", "a number longer than 64 bits", ""},
+        {"a clock step of 2^32", head + "\x80" + varint(1ull << 32), "a clock step longer than the clock", ""},
+        {"a point off screen", head + bytes({0x82, 0}) + varint(80000) + varint(0), "a point off any screen", ""},
+        {"a random beyond 32 bits", head + "\x84" + varint(1ull << 33), "a random number out of range", ""},
+        {"unknown message flags", head + bytes({0x81, 0, 7, 1, 0, 0}), "unknown message flags", ""},
+        {"a message id beyond 32 bits", head + bytes({0x81, 0, 0}) + varint(1ull << 32) + bytes({0, 0}),
+         "a message id out of range", ""},
+        {"an unknown store root", head + bytes({0x85, 0, 5, 0, 0}), "an unknown store key", ""},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.bytes);
+        std::string warning;
+        const std::string problem = ReplaySession::check(in, kDigest, &warning);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "") << c.name;
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+        }
+        if (c.warning.empty()) {
+            EXPECT_EQ(warning, "") << c.name;
+        } else {
+            EXPECT_NE(warning.find(c.warning), std::string::npos) << c.name << ": " << warning;
+        }
+    }
+}
+
+// The session refuses what check refuses before the game's window opens,
+// with the file's name and exit code 2.
+TEST(ReplayFile, ARefusedFileEndsTheProgramWithTwo) {
+    TemporaryStore folder;
+    ManualClock clock;
+    ScriptedWindowSystem windows;
+    ReplaySession session(windows, folder.store);
+    const std::string path = folder.folder + "/damaged.rec";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("SHOOTREC\x01", f);
+    std::fclose(f);
+
+    struct Case {
+        ReplayRequest request;
+        std::string message;
+    } cases[] = {
+        {{"", path, false}, path + ": the file ends inside its header"},
+        {{"", folder.folder + "/missing.rec", true}, "cannot read the recording " + folder.folder + "/missing.rec"},
+        {{folder.folder + "/no/such/folder/x.rec", "", false}, "cannot write the recording"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream err;
+        EXPECT_EQ(session.begin(c.request, "/nowhere/shooter", err).value_or(-1), 2) << c.message;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+}
+
+}  // namespace

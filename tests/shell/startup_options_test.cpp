@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_data.h"
+#include "shell/startup.h"
+
+namespace {
+
+// What the command line asks of recording and replaying, and what it may not ask.
+TEST(StartupOptions, RecordReplayAndFast) {
+    StartupProbe probe;
+    probe.ownPath = gamedata::writeProgram(gamedata::gameFiles());
+    probe.displayProblem = [] { return std::string(); };
+    struct Case {
+        std::vector<const char*> args;
+        int exitCode;  // -1: the game starts
+        std::string record, replay;
+        bool fast;
+        std::string err;
+    } cases[] = {
+        {{}, -1, "", "", false, ""},
+        {{"--record", "round.rec"}, -1, "round.rec", "", false, ""},
+        {{"--record=a b.rec"}, -1, "a b.rec", "", false, ""},
+        {{"--replay", "round.rec", "--fast"}, -1, "", "round.rec", true, ""},
+        {{"--fast", "--replay=round.rec"}, -1, "", "round.rec", true, ""},
+        {{"--record", "a.rec", "--replay", "b.rec"}, 2, "", "", false, "--record and --replay exclude each other"},
+        {{"--fast"}, 2, "", "", false, "--fast goes with --replay"},
+        {{"--record"}, 2, "", "", false, "option '--record' needs a value"},
+        {{"--replay="}, 2, "", "", false, "option '--replay' needs a value"},
+        {{"--replay", "a.rec", "extra"}, 2, "", "", false, "unexpected argument 'extra'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"shooter"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::ostringstream out, err;
+        ReplayRequest request;
+        const auto code = checkStartup(static_cast<int>(argv.size()), argv.data(), probe, out, err, &request);
+        const std::string label = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(code.value_or(-1), c.exitCode) << label;
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << label << ": " << err.str();
+        if (!code) {
+            EXPECT_EQ(request.recordPath, c.record) << label;
+            EXPECT_EQ(request.replayPath, c.replay) << label;
+            EXPECT_EQ(request.fast, c.fast) << label;
+        }
+    }
+
+    std::ostringstream out, err;
+    const char* help[] = {"shooter", "--help"};
+    EXPECT_EQ(checkStartup(2, help, probe, out, err).value_or(-1), 0);
+    for (const char* option : {"--record FILE", "--replay FILE", "--fast"}) {
+        EXPECT_NE(out.str().find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
