@@ -33,8 +33,6 @@ void sleepMs(std::uint32_t milliseconds) {
     systemSleep(milliseconds);
 }
 
-std::uint32_t systemTickCount() { return steadyTicks(); }
-
 void setTickSource(std::function<std::uint32_t()> source) { tickSource() = std::move(source); }
 void setSleepHook(std::function<void(std::uint32_t)> hook) { sleepHook() = std::move(hook); }
 

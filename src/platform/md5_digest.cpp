@@ -4,14 +4,21 @@
 
 namespace platform {
 
-Md5Digest md5Digest(std::initializer_list<std::string_view> parts) {
+struct Md5::State {
     MD5_CTX context;
-    MD5Init(&context);
-    for (const std::string_view part : parts) {
-        MD5Update(&context, reinterpret_cast<const std::uint8_t*>(part.data()), part.size());
-    }
+};
+
+Md5::Md5() : state_(std::make_unique<State>()) { MD5Init(&state_->context); }
+
+Md5::~Md5() = default;
+
+void Md5::update(const void* data, std::size_t size) {
+    MD5Update(&state_->context, static_cast<const std::uint8_t*>(data), size);
+}
+
+Md5Digest Md5::finish() {
     Md5Digest digest{};
-    MD5Final(digest.data(), &context);
+    MD5Final(digest.data(), &state_->context);
     return digest;
 }
 

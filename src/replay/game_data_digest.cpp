@@ -1,12 +1,11 @@
 #include "replay/game_data_digest.h"
 
-#include <md5.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "archive/archive_locator.h"
 #include "platform/game_error.h"
+#include "platform/md5_digest.h"
 
 namespace replay {
 
@@ -16,15 +15,12 @@ std::optional<Digest> gameDataDigest(const std::string& path) {
         std::FILE* file = locator.open(path.c_str());
         if (file == nullptr) return std::nullopt;
         // The locator leaves the file at the first byte behind the executable image.
-        MD5_CTX context;
-        MD5Init(&context);
+        platform::Md5 md5;
         std::vector<std::uint8_t> buffer(64 * 1024);
         std::size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) MD5Update(&context, buffer.data(), n);
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) md5.update(buffer.data(), n);
         if (std::ferror(file)) return std::nullopt;
-        Digest digest{};
-        MD5Final(digest.data(), &context);
-        return digest;
+        return md5.finish();
     } catch (const GameError&) {
         return std::nullopt;
     }

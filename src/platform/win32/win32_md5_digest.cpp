@@ -1,37 +1,48 @@
 #include "platform/win32/win32_windows.h"
 #include <bcrypt.h>
 
-#include <memory>
-
 #include "platform/md5_digest.h"
 
 namespace platform {
-namespace {
-
-struct AlgorithmClose {
-    void operator()(BCRYPT_ALG_HANDLE algorithm) const noexcept { BCryptCloseAlgorithmProvider(algorithm, 0); }
-};
-struct HashDestroy {
-    void operator()(BCRYPT_HASH_HANDLE hash) const noexcept { BCryptDestroyHash(hash); }
-};
-
-}  // namespace
 
 // The system's own MD5. It cannot fail on a working system; if it does, the
-// digest stays zero and no stored table will match it.
-Md5Digest md5Digest(std::initializer_list<std::string_view> parts) {
-    Md5Digest digest{};
+// digest stays zero and no stored table or recording will match it.
+struct Md5::State {
     BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_MD5_ALGORITHM, nullptr, 0) < 0) return digest;
-    const std::unique_ptr<void, AlgorithmClose> algorithmHolder(algorithm);
     BCRYPT_HASH_HANDLE hash = nullptr;
-    if (BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) < 0) return digest;
-    const std::unique_ptr<void, HashDestroy> hashHolder(hash);
-    for (const std::string_view part : parts) {
-        auto* bytes = reinterpret_cast<PUCHAR>(const_cast<char*>(part.data()));
-        if (BCryptHashData(hash, bytes, static_cast<ULONG>(part.size()), 0) < 0) return Md5Digest{};
+    bool failed = false;
+
+    ~State() {
+        if (hash != nullptr) BCryptDestroyHash(hash);
+        if (algorithm != nullptr) BCryptCloseAlgorithmProvider(algorithm, 0);
     }
-    if (BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0) < 0) return Md5Digest{};
+};
+
+Md5::Md5() : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.failed = BCryptOpenAlgorithmProvider(&s.algorithm, BCRYPT_MD5_ALGORITHM, nullptr, 0) < 0 ||
+               BCryptCreateHash(s.algorithm, &s.hash, nullptr, 0, nullptr, 0, 0) < 0;
+}
+
+Md5::~Md5() = default;
+
+void Md5::update(const void* data, std::size_t size) {
+    State& s = *state_;
+    auto* bytes = static_cast<PUCHAR>(const_cast<void*>(data));
+    // BCryptHashData takes at most 4 GiB at a time.
+    while (!s.failed && size > 0) {
+        const ULONG piece = size > 0x40000000u ? 0x40000000u : static_cast<ULONG>(size);
+        s.failed = BCryptHashData(s.hash, bytes, piece, 0) < 0;
+        bytes += piece;
+        size -= piece;
+    }
+}
+
+Md5Digest Md5::finish() {
+    Md5Digest digest{};
+    State& s = *state_;
+    if (s.failed || BCryptFinishHash(s.hash, digest.data(), static_cast<ULONG>(digest.size()), 0) < 0) return Md5Digest{};
+    s.failed = true;
     return digest;
 }
 
