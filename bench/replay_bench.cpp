@@ -11,9 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "fakes/headless_video.h"
-#include "fakes/manual_clock.h"
-#include "fakes/scripted_window_system.h"
+#include "fakes/replay_program.h"
 #include "fakes/temporary_store.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -26,44 +24,7 @@ namespace {
 
 using namespace platform;
 
-// The packed game on fakes, behind a replay session as in the real program.
-struct Program {
-    Program()
-        : session(windows, store.store, underneath()), video(kFormat565), game(services()), sound(nullptr),
-          app(game, sound, session.windows()) {
-        windows.emptyPeeksBeforeClose = 1 << 30;
-    }
-
-    replay::ReplaySession::Underneath underneath() {
-        replay::ReplaySession::Underneath u;
-        u.clock = [this] { return clock.now(); };
-        u.draw = [this] {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<std::int32_t>((seed >> 16) & 0x7FFF);
-        };
-        u.sleep = [](std::uint32_t) {};
-        return u;
-    }
-
-    Services services() {
-        Services s;
-        s.windows = &session.windows();
-        s.video = &video;
-        s.store = &session.store();
-        return s;
-    }
-
-    std::uint32_t seed = 1;
-    std::ostringstream err;
-    ManualClock clock;
-    ScriptedWindowSystem windows;
-    TemporaryStore store;
-    replay::ReplaySession session;
-    HeadlessVideo video;
-    Game game;
-    SoundDevice sound;
-    Application app;
-};
+using Program = ReplayProgram;
 
 std::string commandLine() { return std::string("\"") + SHOOTER_PACKED + "\""; }
 

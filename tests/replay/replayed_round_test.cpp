@@ -19,7 +19,7 @@
 #include "highscore/highscore_table.h"
 #include "platform/messages.h"
 #include "replay/replay_reader.h"
-#include "replay_program.h"
+#include "fakes/replay_program.h"
 
 using namespace platform;
 
