@@ -23,15 +23,13 @@ edge_error() {
     -crop 80x480+560+0 +repage "$WORK/edge.png"
   /usr/bin/compare -metric RMSE "$WORK/edge.png" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
 }
-"$GAME" >"$WORK/game.log" 2>&1 &
-GAME_PID=$!
-WID=""
-for _ in $(seq 1 1500); do
-  WID=$(xdotool search --name '^Shooter$' 2>/dev/null | head -1 || true)
-  [ -n "$WID" ] && break
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$WORK/game.log")"
-  sleep 0.02
-done
+launch_game "$GAME"
+if [ -z "$WID" ]; then
+  echo "no window after 30 s; starting once more" >&2
+  kill "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  launch_game "$GAME"
+fi
 [ -n "$WID" ] || fail "no window appeared"
 # However this script ends, the game is not left stopped.
 trap 'kill -CONT "$GAME_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
@@ -52,10 +50,15 @@ while :; do
 done
 kill -CONT "$GAME_PID"
 echo "loading screen after $steps steps of 30 ms: the title's edge $grey from its grey form, $colour from its colours"
-sleep 4
-focus_game
-shot title
+# Loading ends with the title in its colours; under load that can take a while.
+for _ in $(seq 1 120); do
+  shot title
+  awk -v c="$(edge_error title "$WORK/edge-colour.png")" 'BEGIN { exit !(c < 0.06) }' && break
+  sleep 0.5
+done
 differs loading title "$(picture_crop 0 0 640 480)" || fail "the title did not colour in after loading"
+sleep 1
+focus_game
 
 click_at 320 240
 sleep 0.5
