@@ -22,27 +22,6 @@ STORE="$XDG_DATA_HOME/shooter/Software/Marrowdale/$NAME.values"
 
 # The names column of the board, away from the blinking score at the bottom.
 names() { picture_crop 40 80 300 350; }
-# The scores column, where no cursor blinks either; the curtain leaves it last.
-scores() { picture_crop 340 80 260 350; }
-# wait_board <covered> <name>: waits until the board stands still and differs
-# from the picture the curtain covers (the curtain is gone), and keeps it as
-# the screenshot <name>. Frames under the sanitizers can be slow: no fixed wait.
-wait_board() {
-  local still=0
-  shot "$2"
-  for _ in $(seq 1 60); do
-    sleep 0.5
-    shot "$2-next"
-    if ! differs "$2" "$2-next" "$(scores)" && differs "$1" "$2-next" "$(scores)"; then
-      still=$((still + 1))
-    else
-      still=0
-    fi
-    mv "$SHOTS/$2-next.png" "$SHOTS/$2.png"
-    [ $still -ge 2 ] && return 0
-  done
-  fail "the board did not appear"
-}
 # show_board <name>: from the title screen to the uncovered table.
 show_board() {
   shot "$1-covered"
