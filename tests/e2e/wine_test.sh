@@ -130,21 +130,17 @@ while [ $((SECONDS - ROUND_START)) -lt 5 ]; do
   click_at $((40 + (i * 97) % 560)) $((120 + (i * 53) % 260))
   i=$((i + 1))
 done
-# The clock runs out, the curtain falls, the name is typed. Keys typed under
-# Wine have now and then not arrived: the names column shows whether they did
-# (an empty name's cursor stands left of it), and only when none did is the
-# name typed again.
+# The clock runs out, the curtain falls, the name is typed; it may take a
+# while to show (an empty name's cursor stands left of the names column).
 shot wine-round-end
 sleep 4
 wait_board wine-round-end wine-board-empty
-for attempt in 1 2 3; do
-  focus_game
-  sleep 0.5
-  xdotool type --delay 80 Wine
+focus_game
+xdotool type --delay 80 Wine
+for _ in $(seq 1 20); do
   sleep 0.5
   shot wine-board-named
   differs wine-board-empty wine-board-named "$(picture_crop 60 80 280 350)" && break
-  echo "attempt $attempt: the typed name did not arrive"
 done
 key Return
 sleep 1
