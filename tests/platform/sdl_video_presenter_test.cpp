@@ -42,6 +42,8 @@ void drawFrame(SDL_Surface* picture, int frame) {
 class SdlVideoPresenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Windows in memory: no display, no graphics library.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         picture_.reset(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565));
         ASSERT_TRUE(picture_);
