@@ -397,26 +397,44 @@ bool Surface::drawPart(platform::VideoSurface* target, const platform::Rect* cli
 
 std::int32_t Surface::solidRowsFrom() const {
     if (tiles_.empty()) return height_;
-    // Pictures with a tile row of their own narrower or shorter than the
-    // others are walked tile by tile all the same; rows go bottom up and the
-    // walk stops at the first row with a key pixel.
+    // Each tile is locked once (a lock may cost a copy of the tile on some
+    // platforms): its own first row from which its rows down to its last are
+    // opaque. Tile rows are then joined from the bottom up.
+    std::vector<std::int32_t> tileSolidFrom(tiles_.size());
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        const Box& t = tileRects_[i];
+        std::int32_t from = t.y + t.height;
+        platform::LockedPixels locked;
+        if (tiles_[i]->lockReadOnly(locked)) {
+            const std::int32_t n = std::min(t.width, locked.width);
+            const std::int32_t rows = std::min(t.height, locked.height);
+            // A tile whose pixels fall short of its place covers nothing.
+            bool solid = n == t.width && rows == t.height;
+            for (std::int32_t y = rows - 1; solid && y >= 0; --y) {
+                const std::uint8_t* line = locked.pixels + static_cast<std::ptrdiff_t>(locked.pitch) * y;
+                for (std::int32_t x = 0; solid && x < n; ++x) solid = !isKeyPixel(line, x, locked.format);
+                if (solid) from = t.y + y;
+            }
+            tiles_[i]->unlock();
+        }
+        tileSolidFrom[i] = from;
+    }
     std::int32_t solidFrom = height_;
-    for (std::int32_t y = height_ - 1; y >= 0; --y) {
+    while (solidFrom > 0) {
+        // The tile row just above what is solid so far, all of it.
+        std::int32_t rowTop = -1;
+        std::int32_t rowFrom = 0;
         std::int32_t covered = 0;
         for (std::size_t i = 0; i < tiles_.size(); ++i) {
             const Box& t = tileRects_[i];
-            if (y < t.y || y >= t.y + t.height) continue;
-            platform::LockedPixels locked;
-            if (!tiles_[i]->lockReadOnly(locked)) return solidFrom;
-            const std::int32_t n = std::min(t.width, locked.width);
-            const std::uint8_t* line = locked.pixels + static_cast<std::ptrdiff_t>(locked.pitch) * (y - t.y);
-            bool solid = y - t.y < locked.height;
-            for (std::int32_t x = 0; solid && x < n; ++x) solid = !isKeyPixel(line, x, locked.format);
-            if (!tiles_[i]->unlock() || !solid) return solidFrom;
-            covered += n;
+            if (t.y + t.height != solidFrom) continue;
+            rowTop = t.y;
+            rowFrom = std::max(rowFrom, tileSolidFrom[i]);
+            covered += t.width;
         }
-        if (covered != width_) return solidFrom;
-        solidFrom = y;
+        if (rowTop < 0 || covered != width_) return solidFrom;
+        solidFrom = rowFrom;
+        if (rowFrom != rowTop) return solidFrom;
     }
     return solidFrom;
 }
