@@ -28,9 +28,9 @@ windows: build
 	$(MAKE) --no-print-directory windows-exe HOST_BUILD=$(BUILD)
 
 windows-exe:
-	bash scripts/build-windows-deps $(WINDOWS_BUILD)/deps
+	bash scripts/build-windows-deps
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DSHOOTER_HOST_BUILD=$(abspath $(HOST_BUILD)) -DSHOOTER_WINDOWS_PREFIX=$(abspath $(WINDOWS_BUILD))/deps/prefix >/dev/null
+	  -DSHOOTER_HOST_BUILD=$(abspath $(HOST_BUILD)) -DSHOOTER_WINDOWS_PREFIX="$$(bash scripts/build-windows-deps --prefix)" >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target shooter_exe
 
 clean:

@@ -5,6 +5,7 @@
 
 #include <jpeglib.h>
 
+#include "archive/archive.h"
 #include "archive/archive_stream.h"
 #include "archive/data_format.h"
 #include "display/surface.h"
@@ -26,7 +27,9 @@ const std::vector<std::uint8_t>& landscapeJpeg() {
 
 // The game's decoder, reading from a stored archive entry into a Surface.
 // Decoding again into the same Surface keeps its tiles; a fresh Surface adds
-// the cost of new memory (page faults) to every run.
+// the cost of new memory (page faults) to every run. Every decode reads
+// through a stream of its own, as every loading phase of the game does: one
+// stream's picture budget would run out after some eighty decodes.
 void BM_DecodeJpegIntoSurface(benchmark::State& state) {
     const bool freshSurface = state.range(0) != 0;
     fixture::ArchiveFixture archive({{dataformat::kBackgroundFile, fixture::record(dataformat::tag::kJpeg, landscapeJpeg()), false}});
@@ -34,14 +37,14 @@ void BM_DecodeJpegIntoSurface(benchmark::State& state) {
     Surface surface;
     for (auto _ : state) {
         if (freshSurface) surface.destroy();
-        ArchiveStream* stream = archive.stream();
+        ArchiveStream stream(archive.archive());
         char tag[2];
-        if (!stream->openEntry(dataformat::kBackgroundFile) || !stream->beginRecord(tag) ||
-            !decodeJpeg(stream, &surface, device.get())) {
+        if (!stream.openEntry(dataformat::kBackgroundFile) || !stream.beginRecord(tag) ||
+            !decodeJpeg(&stream, &surface, device.get())) {
             state.SkipWithError("decode failed");
             break;
         }
-        stream->closeEntry();
+        stream.closeEntry();
     }
 }
 

@@ -1,11 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "display/surface.h"
 #include "frame_copy.h"
+#include "platform/sdl/sdl_plain_transfers.h"
 #include "platform/video_system.h"
 
 namespace {
@@ -98,8 +102,34 @@ void BM_IsOpaqueAtOnLandscapeLayer(benchmark::State& state) {
     }
 }
 
+// A still screen's frame: a grey fill, a full picture copied over it, and the
+// presenter's look at what changed, with SDL's own fill and copy (0) and with
+// the plain row transfers the surfaces use (1).
+void BM_FillCopyAndRead(benchmark::State& state) {
+    const bool plainRows = state.range(0) != 0;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    std::memset(picture->pixels, 0x5A, static_cast<std::size_t>(picture->pitch) * 480);
+    const std::vector<std::uint8_t> shown(static_cast<std::size_t>(frame->pitch) * 480, 0x5A);
+    const SDL_Rect whole{0, 0, 640, 480};
+    for (auto _ : state) {
+        if (plainRows) {
+            platform::fillPlainRows(frame, whole, 0x8410);
+            platform::copyPlainRows(picture, whole, frame, whole);
+        } else {
+            SDL_FillRect(frame, nullptr, 0x8410);
+            SDL_BlitSurface(picture, nullptr, frame, nullptr);
+        }
+        benchmark::DoNotOptimize(std::memcmp(frame->pixels, shown.data(), shown.size()));
+    }
+    SDL_FreeSurface(frame);
+    SDL_FreeSurface(picture);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MemcpyFrame);
+BENCHMARK(BM_FillCopyAndRead)->Arg(0)->Arg(1)->ArgName("plainRows")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IsOpaqueAtOnLandscapeLayer);

@@ -82,7 +82,7 @@ struct World {
 
     void frame(std::uint32_t now) {
         rect = platform::Rect{0, 0, 640, 480};
-        Surface::fillGrey(back.get(), &rect);
+        if (!background.beginFrame(rect, kScroll, 5, kView, 480)) Surface::fillGrey(back.get(), &rect);
         const std::int32_t widest = background.widestLayerWidth();
         for (std::int32_t i = 0; i <= 5; ++i) {
             const float f = background.drawLayer(back.get(), &rect, kScroll, false, i, kView, 480);

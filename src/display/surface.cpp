@@ -1,6 +1,7 @@
 #include "display/surface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -113,6 +114,23 @@ void writeSpan(std::uint8_t* px, const std::uint8_t* bgr, std::int32_t n, std::u
         px[1] = avoidKey && bgr[0] == kKeyGrey && bgr[1] == kKeyGrey && bgr[2] == kKeyGrey ? kAvoidGreen : bgr[1];
         px[2] = bgr[2];
     }
+}
+
+// Whether pixel x of a row holds the key colour; a 16-bit layout of no
+// known kind has none.
+bool isKeyPixel(const std::uint8_t* line, std::int32_t x, const platform::PixelFormat& f) {
+    if (f.bitCount == 32 || f.bitCount == 24) {
+        const std::uint8_t* p = line + static_cast<std::ptrdiff_t>(x) * (f.bitCount / 8);
+        return p[0] == kKeyGrey && p[1] == kKeyGrey && p[2] == kKeyGrey;
+    }
+    if (f.bitCount == 16 && isLayout(f, platform::kFormat565)) {
+        return load16(line + static_cast<std::ptrdiff_t>(x) * 2) == kKey565;
+    }
+    if (f.bitCount == 16 && isLayout(f, platform::kFormat555)) {
+        // The top bit of 5-5-5 holds no colour.
+        return (load16(line + static_cast<std::ptrdiff_t>(x) * 2) & 0x7FFF) == kKey555;
+    }
+    return false;
 }
 
 void readSpan(const std::uint8_t* line, std::uint8_t* bgr, std::int32_t n, std::uint32_t bits, Layout16 layout,
@@ -312,6 +330,16 @@ std::uint32_t Surface::keyFor(const platform::PixelFormat& tileFormat) const {
 
 bool Surface::draw(platform::VideoSurface* target, const platform::Rect* clip, float x, float y, bool keyed,
                    float scalePercent) const {
+    return drawCut(target, clip, x, y, keyed, scalePercent, INT32_MAX);
+}
+
+bool Surface::drawAbove(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
+                        bool keyed, std::int32_t bottom) const {
+    return drawCut(target, clip, static_cast<float>(x), static_cast<float>(y), keyed, 100.0f, bottom);
+}
+
+bool Surface::drawCut(platform::VideoSurface* target, const platform::Rect* clip, float x, float y, bool keyed,
+                      float scalePercent, std::int32_t bottom) const {
     const float s = scalePercent * 0.01f;
     if (!target || !clip) return false;
     const FloatBox placed{x, y, static_cast<float>(width_) * s, static_cast<float>(height_) * s};
@@ -330,13 +358,19 @@ bool Surface::draw(platform::VideoSurface* target, const platform::Rect* clip, f
             sourceBox.width -= 1.0f;
             sourceBox.height -= 1.0f;
         }
-        const platform::Rect source = toRect(sourceBox);
-        const platform::Rect dest = toRect(FloatBox{x + s * q.x, y + s * q.y, s * q.width, s * q.height});
+        platform::Rect source = toRect(sourceBox);
+        platform::Rect dest = toRect(FloatBox{x + s * q.x, y + s * q.y, s * q.width, s * q.height});
         // A tile that would reach past the clip is left out whole rather than cut.
         if (dest.right - dest.left <= 0 || dest.bottom - dest.top <= 0 || dest.top < 0 || dest.left < 0 ||
             dest.bottom > clip->bottom || dest.right > clip->right || source.right - source.left <= 0 ||
             source.bottom - source.top <= 0) {
             continue;
+        }
+        // Unscaled rows map one to one: those from bottom on are cut off.
+        if (dest.top >= bottom) continue;
+        if (dest.bottom > bottom) {
+            source.bottom -= dest.bottom - bottom;
+            dest.bottom = bottom;
         }
         platform::VideoSurface& from = *tiles_[i];
         if (keyed) {
@@ -361,6 +395,50 @@ bool Surface::drawPart(platform::VideoSurface* target, const platform::Rect* cli
     return draw(target, &cut, static_cast<float>(x - sourceX), static_cast<float>(y - sourceY), keyed, 100.0f);
 }
 
+std::int32_t Surface::solidRowsFrom() const {
+    if (tiles_.empty()) return height_;
+    // Each tile is locked once (a lock may cost a copy of the tile on some
+    // platforms): its own first row from which its rows down to its last are
+    // opaque. Tile rows are then joined from the bottom up.
+    std::vector<std::int32_t> tileSolidFrom(tiles_.size());
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        const Box& t = tileRects_[i];
+        std::int32_t from = t.y + t.height;
+        platform::LockedPixels locked;
+        if (tiles_[i]->lockReadOnly(locked)) {
+            const std::int32_t n = std::min(t.width, locked.width);
+            const std::int32_t rows = std::min(t.height, locked.height);
+            // A tile whose pixels fall short of its place covers nothing.
+            bool solid = n == t.width && rows == t.height;
+            for (std::int32_t y = rows - 1; solid && y >= 0; --y) {
+                const std::uint8_t* line = locked.pixels + static_cast<std::ptrdiff_t>(locked.pitch) * y;
+                for (std::int32_t x = 0; solid && x < n; ++x) solid = !isKeyPixel(line, x, locked.format);
+                if (solid) from = t.y + y;
+            }
+            tiles_[i]->unlock();
+        }
+        tileSolidFrom[i] = from;
+    }
+    std::int32_t solidFrom = height_;
+    while (solidFrom > 0) {
+        // The tile row just above what is solid so far, all of it.
+        std::int32_t rowTop = -1;
+        std::int32_t rowFrom = 0;
+        std::int32_t covered = 0;
+        for (std::size_t i = 0; i < tiles_.size(); ++i) {
+            const Box& t = tileRects_[i];
+            if (t.y + t.height != solidFrom) continue;
+            rowTop = t.y;
+            rowFrom = std::max(rowFrom, tileSolidFrom[i]);
+            covered += t.width;
+        }
+        if (rowTop < 0 || covered != width_) return solidFrom;
+        solidFrom = rowFrom;
+        if (rowFrom != rowTop) return solidFrom;
+    }
+    return solidFrom;
+}
+
 bool Surface::isOpaqueAt(std::int32_t x, std::int32_t y) const {
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         const Box& t = tileRects_[i];
@@ -374,17 +452,7 @@ bool Surface::isOpaqueAt(std::int32_t x, std::int32_t y) const {
             return false;
         }
         const std::uint8_t* line = locked.pixels + static_cast<std::ptrdiff_t>(locked.pitch) * py;
-        bool opaque = true;
-        const platform::PixelFormat& f = locked.format;
-        if (f.bitCount == 32 || f.bitCount == 24) {
-            const std::uint8_t* p = line + static_cast<std::ptrdiff_t>(px) * (f.bitCount / 8);
-            opaque = !(p[0] == kKeyGrey && p[1] == kKeyGrey && p[2] == kKeyGrey);
-        } else if (f.bitCount == 16 && isLayout(f, platform::kFormat565)) {
-            opaque = load16(line + static_cast<std::ptrdiff_t>(px) * 2) != kKey565;
-        } else if (f.bitCount == 16 && isLayout(f, platform::kFormat555)) {
-            // The top bit of 5-5-5 holds no colour.
-            opaque = (load16(line + static_cast<std::ptrdiff_t>(px) * 2) & 0x7FFF) != kKey555;
-        }
+        const bool opaque = !isKeyPixel(line, px, locked.format);
         if (!tiles_[i]->unlock()) return false;
         return opaque;
     }

@@ -44,10 +44,17 @@ public:
 
     bool draw(platform::VideoSurface* target, const platform::Rect* clip, float x, float y, bool keyed,
               float scalePercent) const;
+    // Unscaled at a whole position, leaving out the rows of the target from
+    // bottom on (a nearer layer covers them): otherwise exactly draw's pixels.
+    bool drawAbove(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
+                   bool keyed, std::int32_t bottom) const;
     bool drawPart(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
                   std::int32_t sourceX, std::int32_t sourceY, std::int32_t partWidth, std::int32_t partHeight,
                   bool keyed) const;
     bool isOpaqueAt(std::int32_t x, std::int32_t y) const;
+    // The first row from which every row down to the last is opaque across
+    // the whole picture; height() when the last row is not.
+    std::int32_t solidRowsFrom() const;
 
     // Clears rect of a single surface to mid grey in its own pixel format.
     static bool fillGrey(platform::VideoSurface* target, const platform::Rect* rect);
@@ -60,6 +67,8 @@ public:
 
 private:
     enum class RowOp { Write, Read, Mask };
+    bool drawCut(platform::VideoSurface* target, const platform::Rect* clip, float x, float y, bool keyed,
+                 float scalePercent, std::int32_t bottom) const;
     void walkRow(RowOp op, const std::uint8_t* in, std::uint8_t* out, std::int32_t y, bool flag);
     std::uint32_t keyFor(const platform::PixelFormat& tileFormat) const;
 

@@ -60,8 +60,11 @@ void Game::drawPlayPicture(platform::VideoSurface* target, platform::Rect* clip)
 
     const std::int32_t widest = background.widestLayerWidth();
     const std::uint32_t t = platform::tickCount();
-    Surface::fillGrey(target, clip);
-    screen.drawPlaceholder(target, clip, "Parallax   Hintergrund", 264);
+    // Layers that cover the whole view leave nothing of the grey to be seen.
+    if (!background.beginFrame(*clip, scrollX, 5, screen.width, screen.height)) {
+        Surface::fillGrey(target, clip);
+        screen.drawPlaceholder(target, clip, "Parallax   Hintergrund", 264);
+    }
     for (std::int32_t i = 0; i <= 5; ++i) {
         const float f = background.drawLayer(target, clip, scrollX, false, i, screen.width, screen.height);
         world.updateLayer(i, t, f, scrollX, target, clip, widest, screen.width, screen.bigFont);

@@ -1,6 +1,7 @@
 #include "world/parallax_background.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "archive/archive_stream.h"
 #include "archive/data_format.h"
@@ -26,6 +27,8 @@ void trimAxis(std::int32_t& low, std::int32_t& high, std::int32_t size, bool cen
 
 bool ParallaxBackground::load(ArchiveStream* stream, platform::VideoDevice* device) {
     failureText_.clear();
+    solidFrom_.clear();
+    frameCut_.clear();
     if (!stream || !device) return false;
     try {
         std::int32_t started = 0;
@@ -78,10 +81,53 @@ std::int32_t ParallaxBackground::layerOffset(std::int32_t width, std::int32_t sc
 }
 
 float ParallaxBackground::drawOne(const Surface& layer, platform::VideoSurface* target, const platform::Rect& rect,
-                                  std::int32_t viewWidth) const {
+                                  std::int32_t viewWidth, std::int32_t cut) const {
     const std::int32_t offset = layerOffset(layer.width(), scroll_, viewWidth);
-    layer.draw(target, &rect, static_cast<float>(rect.left - offset), static_cast<float>(rect.top), true, 100.0f);
+    if (cut < rect.bottom) {
+        layer.drawAbove(target, &rect, rect.left - offset, rect.top, true, cut);
+    } else {
+        layer.draw(target, &rect, static_cast<float>(rect.left - offset), static_cast<float>(rect.top), true, 100.0f);
+    }
     return scrollFactor(layer.width(), viewWidth);
+}
+
+const std::vector<std::int32_t>& ParallaxBackground::solidRows() const {
+    if (solidFrom_.size() != layers_.size()) {
+        solidFrom_.clear();
+        for (const auto& l : layers_) solidFrom_.push_back(l->solidRowsFrom());
+    }
+    return solidFrom_;
+}
+
+bool ParallaxBackground::beginFrame(const platform::Rect& rect, std::int32_t scroll, std::int32_t lastIndex,
+                                    std::int32_t viewWidth, std::int32_t viewHeight) {
+    frameCut_.clear();
+    platform::Rect r = rect;
+    trimAxis(r.left, r.right, viewWidth, false);
+    trimAxis(r.top, r.bottom, viewHeight, false);
+    frameRect_ = r;
+    frameScroll_ = scroll;
+    const std::int32_t last = std::min(lastIndex, layerCount() - 1);
+    if (last < 0 || r.right <= r.left || r.bottom <= r.top) return false;
+    const std::vector<std::int32_t>& solid = solidRows();
+    // Where each drawn layer begins to cover the rect in full: a layer wide
+    // enough at its offset, tall enough, opaque from solid[i] down.
+    std::vector<std::int32_t> coverFrom(static_cast<std::size_t>(last) + 1, r.bottom);
+    for (std::int32_t i = 0; i <= last; ++i) {
+        const Surface& l = *layers_[static_cast<std::size_t>(i)];
+        const std::int32_t offset = layerOffset(l.width(), scroll, viewWidth);
+        if (offset >= 0 && l.width() - offset >= r.right - r.left && l.height() >= r.bottom - r.top) {
+            coverFrom[static_cast<std::size_t>(i)] = std::min(r.bottom, r.top + solid[static_cast<std::size_t>(i)]);
+        }
+    }
+    frameCut_.assign(static_cast<std::size_t>(last) + 1, r.bottom);
+    std::int32_t nearest = r.bottom;
+    for (std::int32_t i = last; i >= 0; --i) {
+        frameCut_[static_cast<std::size_t>(i)] = nearest;
+        nearest = std::min(nearest, coverFrom[static_cast<std::size_t>(i)]);
+    }
+    return nearest == r.top && r.left == rect.left && r.top == rect.top && r.right == rect.right &&
+           r.bottom == rect.bottom;
 }
 
 float ParallaxBackground::drawLayer(platform::VideoSurface* target, platform::Rect* rect, std::int32_t scroll,
@@ -93,11 +139,20 @@ float ParallaxBackground::drawLayer(platform::VideoSurface* target, platform::Re
     trimAxis(rect->top, rect->bottom, viewHeight, centre);
     if (index == -1) {
         float factor = 1.0f;
-        for (const auto& l : layers_) factor = drawOne(*l, target, *rect, viewWidth);
+        for (const auto& l : layers_) factor = drawOne(*l, target, *rect, viewWidth, rect->bottom);
         return factor;
     }
     const Surface* chosen = layer(index);
-    return chosen ? drawOne(*chosen, target, *rect, viewWidth) : 1.0f;
+    if (!chosen) return 1.0f;
+    std::int32_t cut = rect->bottom;
+    const auto i = static_cast<std::size_t>(index);
+    if (i < frameCut_.size() && scroll == frameScroll_ && !centre && rect->left == frameRect_.left &&
+        rect->top == frameRect_.top && rect->right == frameRect_.right && rect->bottom == frameRect_.bottom) {
+        cut = frameCut_[i];
+    }
+    // One use: a layer drawn again outside the frame is drawn whole.
+    if (i < frameCut_.size()) frameCut_[i] = INT32_MAX;
+    return drawOne(*chosen, target, *rect, viewWidth, cut);
 }
 
 std::int32_t ParallaxBackground::layerAt(std::int32_t x, std::int32_t y) const {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "fakes/headless_video.h"
 #include "world_fixture.h"
 
@@ -13,6 +15,25 @@ using namespace worldtest;
 constexpr std::int32_t kWidths[] = {2500, 2350, 2000, 1800, 1200};
 constexpr std::int32_t kHeight = 8;
 constexpr std::int32_t kMaxScroll = 2500 - 640;
+
+bool samePixels(platform::VideoSurface& a, platform::VideoSurface& b) {
+    platform::LockedPixels pa;
+    platform::LockedPixels pb;
+    if (!a.lockReadOnly(pa)) return false;
+    if (!b.lockReadOnly(pb)) {
+        a.unlock();
+        return false;
+    }
+    bool same = pa.width == pb.width && pa.height == pb.height;
+    const auto rowBytes = static_cast<std::size_t>(pa.width) * (pa.format.bitCount / 8);
+    for (std::int32_t y = 0; same && y < pa.height; ++y) {
+        same = std::memcmp(pa.pixels + static_cast<std::ptrdiff_t>(y) * pa.pitch,
+                           pb.pixels + static_cast<std::ptrdiff_t>(y) * pb.pitch, rowBytes) == 0;
+    }
+    a.unlock();
+    b.unlock();
+    return same;
+}
 
 // Transparent except for the last ten columns.
 Transparent rightEdgeOnly(std::int32_t w) {
@@ -183,6 +204,59 @@ TEST_F(ParallaxBackgroundTest, LandscapeNoWiderThanTheViewStandsStill) {
     EXPECT_FLOAT_EQ(background_.drawLayer(target.get(), &view, 300, false, 0, 640, 480), 0.0f);
     EXPECT_EQ(background_.layerAt(620, 3), 0);
     EXPECT_EQ(background_.layerAt(10, 3), 1);
+}
+
+// A frame begun with beginFrame leaves out what nearer layers cover; the
+// picture must be the one drawn in full, grey and all, whatever the scroll.
+TEST_F(ParallaxBackgroundTest, AFrameOfCutLayersShowsWhatAFrameOfWholeLayersShows) {
+    constexpr std::int32_t h = 480;
+    const auto ramp = [](std::int32_t x, std::int32_t y) {
+        return fixture::Rgb{static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x + y)};
+    };
+    // Hills: transparent above a wavy line that sits lower for nearer layers.
+    const auto hills = [](std::int32_t layer) {
+        return [layer](std::int32_t x, std::int32_t y) { return y < 120 + 60 * layer + (x / 9) % 50; };
+    };
+    const auto holeInTheSky = [](std::int32_t x, std::int32_t y) { return x > 1000 && x < 1010 && y < 5; };
+    struct Case {
+        const char* what;
+        Bytes data;
+        bool coversAll;
+    } cases[] = {
+        {"opaque far layer", concat({record("PI", u32le(5)), image(2500, h, ramp), image(2350, h, blue, hills(1)),
+                                     image(2000, h, ramp, hills(2)), image(1800, h, red, hills(3)),
+                                     image(1200, h, ramp, hills(4))}),
+         true},
+        {"a hole in the far layer", concat({record("PI", u32le(3)), image(2500, h, ramp, holeInTheSky),
+                                            image(2000, h, blue, hills(1)), image(1200, h, ramp, hills(3))}),
+         false},
+        {"nearer layers too short to cover", concat({record("PI", u32le(3)), image(2500, h, ramp),
+                                                     image(2000, 400, blue, hills(1)), image(1200, h - 1, red)}),
+         true},
+    };
+    auto whole = device_->createSurface(640, 480);
+    auto cut = device_->createSurface(640, 480);
+    for (const Case& c : cases) {
+        background_.clear();
+        ASSERT_TRUE(load(c.data)) << c.what;
+        for (std::int32_t scroll : {0, 777, 1001, kMaxScroll}) {
+            const auto drawFrame = [&](platform::VideoSurface* target, bool begin) {
+                platform::Rect view{0, 0, 640, 480};
+                bool covered = begin && background_.beginFrame(view, scroll, 5, 640, 480);
+                EXPECT_EQ(covered, begin && c.coversAll) << c.what << " " << scroll;
+                if (!covered) Surface::fillGrey(target, &view);
+                for (std::int32_t i = 0; i <= 5; ++i) {
+                    background_.drawLayer(target, &view, scroll, false, i, 640, 480);
+                    // A figure between the layers, low enough to be covered by the nearer ones.
+                    const platform::Rect figure{40 + 90 * i, 300 + 20 * i, 80 + 90 * i, 340 + 20 * i};
+                    target->colorFill(&figure, 0x00FF00FFu + static_cast<std::uint32_t>(i));
+                }
+            };
+            drawFrame(whole.get(), false);
+            drawFrame(cut.get(), true);
+            EXPECT_TRUE(samePixels(*whole, *cut)) << c.what << " at scroll " << scroll;
+        }
+    }
 }
 
 }  // namespace

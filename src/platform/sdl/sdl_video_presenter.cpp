@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_video_presenter.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace platform {
@@ -86,42 +87,46 @@ int SdlVideoPresenter::watchWindow(void* presenter, SDL_Event* event) {
     return 1;
 }
 
-bool SdlVideoPresenter::sameAsShown(const SDL_Surface* picture, const SDL_Rect& part) {
+bool SdlVideoPresenter::sameGeometryAsShown(const SDL_Surface* picture, const SDL_Rect& part) const {
     int windowW = 0;
     int windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     const int rowBytes = part.w * picture->format->BytesPerPixel;
-    if (windowChanged_ || windowW != shownWindowW_ || windowH != shownWindowH_ || rowBytes != shownRowBytes_ ||
-        part.x != shownPart_.x || part.y != shownPart_.y || part.w != shownPart_.w || part.h != shownPart_.h ||
-        shown_.size() != static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(part.h)) {
-        return false;
-    }
-    for (int y = 0; y < part.h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
-                          static_cast<std::ptrdiff_t>(part.y + y) * picture->pitch +
-                          static_cast<std::ptrdiff_t>(part.x) * picture->format->BytesPerPixel;
-        if (std::memcmp(row, &shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes)],
-                        static_cast<std::size_t>(rowBytes)) != 0) {
-            return false;
-        }
-    }
-    return true;
+    return !windowChanged_ && windowW == shownWindowW_ && windowH == shownWindowH_ && rowBytes == shownRowBytes_ &&
+           part.x == shownPart_.x && part.y == shownPart_.y && part.w == shownPart_.w && part.h == shownPart_.h &&
+           shown_.size() == static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(part.h);
+}
+
+const std::uint8_t* SdlVideoPresenter::firstPixel(const SDL_Surface* picture, const SDL_Rect& part) {
+    return static_cast<const std::uint8_t*>(picture->pixels) + static_cast<std::ptrdiff_t>(part.y) * picture->pitch +
+           static_cast<std::ptrdiff_t>(part.x) * picture->format->BytesPerPixel;
+}
+
+std::vector<PixelArea> SdlVideoPresenter::changedSinceShown(const SDL_Surface* picture, const SDL_Rect& part) const {
+    return changedAreas(firstPixel(picture, part), picture->pitch, shown_.data(), shownRowBytes_, part.w, part.h,
+                        picture->format->BytesPerPixel);
 }
 
 void SdlVideoPresenter::remember(const SDL_Surface* picture, const SDL_Rect& part) {
     const int rowBytes = part.w * picture->format->BytesPerPixel;
     shown_.resize(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(part.h));
-    for (int y = 0; y < part.h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
-                          static_cast<std::ptrdiff_t>(part.y + y) * picture->pitch +
-                          static_cast<std::ptrdiff_t>(part.x) * picture->format->BytesPerPixel;
-        std::memcpy(&shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes)], row,
-                    static_cast<std::size_t>(rowBytes));
-    }
     shownPart_ = part;
     shownRowBytes_ = rowBytes;
+    rememberArea(picture, part, PixelArea{0, 0, part.w, part.h});
     SDL_GetWindowSize(window_, &shownWindowW_, &shownWindowH_);
     windowChanged_ = false;
+}
+
+void SdlVideoPresenter::rememberArea(const SDL_Surface* picture, const SDL_Rect& part, const PixelArea& area) {
+    const int bytesPerPixel = picture->format->BytesPerPixel;
+    const std::uint8_t* first = firstPixel(picture, part);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::memcpy(&shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(shownRowBytes_) +
+                            static_cast<std::size_t>(area.x) * static_cast<std::size_t>(bytesPerPixel)],
+                    first + static_cast<std::ptrdiff_t>(y) * picture->pitch +
+                        static_cast<std::ptrdiff_t>(area.x) * bytesPerPixel,
+                    static_cast<std::size_t>(area.w) * static_cast<std::size_t>(bytesPerPixel));
+    }
 }
 
 SdlVideoPresenter::~SdlVideoPresenter() {
@@ -140,15 +145,8 @@ bool SdlVideoPresenter::show(SDL_Surface* picture, const SDL_Rect& part) {
         if (lastFrame_ != 0 && start - lastFrame_ < refreshPeriod()) return true;
         lastFrame_ = start;
     }
-    bool shown = true;
-    if (!sameAsShown(picture, part)) {
-        shown = renderer_ ? showWithRenderer(picture, part) : showInWindowSurface(picture, part);
-        if (shown) {
-            remember(picture, part);
-        } else {
-            windowChanged_ = true;  // try in full next time
-        }
-    }
+    const bool shown = renderer_ ? showWithRenderer(picture, part) : showInWindowSurface(picture, part);
+    if (!shown) windowChanged_ = true;  // try in full next time
     if (!unpacedFlag()) pace(start);
     return shown;
 }
@@ -167,6 +165,7 @@ bool SdlVideoPresenter::ensureTexture(std::uint32_t format, int width, int heigh
 }
 
 bool SdlVideoPresenter::showWithRenderer(SDL_Surface* picture, const SDL_Rect& part) {
+    if (sameGeometryAsShown(picture, part) && changedSinceShown(picture, part).empty()) return true;
     if (!ensureTexture(picture->format->format, part.w, part.h)) return false;
     const auto* first = static_cast<const std::uint8_t*>(picture->pixels) +
                         static_cast<std::ptrdiff_t>(part.y) * picture->pitch +
@@ -181,11 +180,11 @@ bool SdlVideoPresenter::showWithRenderer(SDL_Surface* picture, const SDL_Rect& p
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
+    remember(picture, part);
     return true;
 }
 
-void SdlVideoPresenter::scale565(const SDL_Surface* picture, const SDL_Rect& part, SDL_Surface* screen,
-                                 const Viewport& v) {
+void SdlVideoPresenter::prepareScaling(const SDL_Surface* screen, const SDL_Rect& part, const Viewport& v) {
     if (colourOf565_.empty() || colourFormat_ != screen->format->format) {
         colourOf565_.resize(65536);
         for (std::uint32_t p = 0; p < 65536; ++p) {
@@ -202,23 +201,38 @@ void SdlVideoPresenter::scale565(const SDL_Surface* picture, const SDL_Rect& par
         sourceColumn_[static_cast<std::size_t>(x)] =
             part.x + static_cast<int>(static_cast<std::int64_t>(x) * part.w / v.w);
     }
+}
+
+SDL_Rect SdlVideoPresenter::scale565(const SDL_Surface* picture, const SDL_Rect& part, SDL_Surface* screen,
+                                     const Viewport& v, const PixelArea& area) {
+    // The window pixels whose nearest picture pixel lies in the area: the
+    // same pixels, computed the same way, as when the whole picture is scaled.
+    const auto firstCovering = [](int source, int pictureSize, int viewSize) {
+        return static_cast<int>((static_cast<std::int64_t>(source) * viewSize + pictureSize - 1) / pictureSize);
+    };
+    const int x0 = firstCovering(area.x, part.w, v.w);
+    const int x1 = firstCovering(area.x + area.w, part.w, v.w);
+    const int y0 = firstCovering(area.y, part.h, v.h);
+    const int y1 = firstCovering(area.y + area.h, part.h, v.h);
+    const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
     int lastSourceRow = -1;
     const std::uint32_t* lastRow = nullptr;
-    for (int y = 0; y < v.h; ++y) {
+    for (int y = y0; y < y1; ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen->pixels) +
                                                      static_cast<std::ptrdiff_t>(v.y + y) * screen->pitch) +
                     v.x;
         const int sourceRow = part.y + static_cast<int>(static_cast<std::int64_t>(y) * part.h / v.h);
         if (sourceRow == lastSourceRow) {
-            std::memcpy(out, lastRow, static_cast<std::size_t>(v.w) * sizeof(std::uint32_t));
+            std::memcpy(out + x0, lastRow + x0, rowBytes);
             continue;
         }
         const auto* in = reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(picture->pixels) +
                                                                 static_cast<std::ptrdiff_t>(sourceRow) * picture->pitch);
-        for (int x = 0; x < v.w; ++x) out[x] = colourOf565_[in[sourceColumn_[static_cast<std::size_t>(x)]]];
+        for (int x = x0; x < x1; ++x) out[x] = colourOf565_[in[sourceColumn_[static_cast<std::size_t>(x)]]];
         lastSourceRow = sourceRow;
         lastRow = out;
     }
+    return SDL_Rect{v.x + x0, v.y + y0, x1 - x0, y1 - y0};
 }
 
 bool SdlVideoPresenter::showInWindowSurface(SDL_Surface* picture, const SDL_Rect& part) {
@@ -226,21 +240,41 @@ bool SdlVideoPresenter::showInWindowSurface(SDL_Surface* picture, const SDL_Rect
     if (!screen) return false;
     const Viewport v = pictureViewport(screen->w, screen->h, part.w, part.h);
     if (v.w <= 0 || v.h <= 0) return false;
-    if (screen != clearedScreen_ || !sameViewport(v, clearedFor_)) {
+    const bool fastPath = picture->format->format == SDL_PIXELFORMAT_RGB565 &&
+                          screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen);
+    const bool sameWindow = screen == clearedScreen_ && sameViewport(v, clearedFor_) &&
+                            sameGeometryAsShown(picture, part);
+    if (sameWindow) {
+        const std::vector<PixelArea> areas = changedSinceShown(picture, part);
+        if (areas.empty()) return true;
+        if (fastPath) {
+            // Only what changed is scaled and sent; the window's pixels keep the rest.
+            std::vector<SDL_Rect> sent;
+            sent.reserve(areas.size());
+            for (const PixelArea& area : areas) {
+                sent.push_back(scale565(picture, part, screen, v, area));
+                rememberArea(picture, part, area);
+            }
+            return SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) == 0;
+        }
+    }
+    // A window that was resized, uncovered or restored may hold anything in its bars.
+    if (windowChanged_ || screen != clearedScreen_ || !sameViewport(v, clearedFor_)) {
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
         clearedScreen_ = screen;
         clearedFor_ = v;
     }
-    const bool fastPath = picture->format->format == SDL_PIXELFORMAT_RGB565 &&
-                          screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen);
     if (fastPath) {
-        scale565(picture, part, screen, v);
+        prepareScaling(screen, part, v);
+        scale565(picture, part, screen, v, PixelArea{0, 0, part.w, part.h});
     } else {
         SDL_Rect source = part;
         SDL_Rect dest{v.x, v.y, v.w, v.h};
         if (SDL_BlitScaled(picture, &source, screen, &dest) != 0) return false;
     }
-    return SDL_UpdateWindowSurface(window_) == 0;
+    if (SDL_UpdateWindowSurface(window_) != 0) return false;
+    remember(picture, part);
+    return true;
 }
 
 std::uint64_t SdlVideoPresenter::refreshPeriod() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/viewport.h"
 
 namespace platform {
@@ -30,21 +31,28 @@ public:
 
     SDL_Window* window() const { return window_; }
     bool usesRenderer() const { return renderer_ != nullptr; }
-    // Shows part of picture as the whole frame. A frame that shows the same
-    // pixels in the same window as the last one is not sent again (a still
-    // screen costs the desktop nothing), unless the window was uncovered or
+    // Shows part of picture as the whole frame. Of a frame in the same window
+    // as the last one only what changed is scaled and sent (a still screen
+    // costs the desktop nothing), unless the window was uncovered, restored or
     // resized since; the pacing to the refresh rate stays.
     bool show(SDL_Surface* picture, const SDL_Rect& part);
 
 private:
     SdlVideoPresenter(SDL_Window* window, SDL_Renderer* renderer);
     static int watchWindow(void* presenter, SDL_Event* event);
-    bool sameAsShown(const SDL_Surface* picture, const SDL_Rect& part);
+    static const std::uint8_t* firstPixel(const SDL_Surface* picture, const SDL_Rect& part);
+    bool sameGeometryAsShown(const SDL_Surface* picture, const SDL_Rect& part) const;
+    std::vector<PixelArea> changedSinceShown(const SDL_Surface* picture, const SDL_Rect& part) const;
     void remember(const SDL_Surface* picture, const SDL_Rect& part);
+    void rememberArea(const SDL_Surface* picture, const SDL_Rect& part, const PixelArea& area);
     bool showWithRenderer(SDL_Surface* picture, const SDL_Rect& part);
     bool showInWindowSurface(SDL_Surface* picture, const SDL_Rect& part);
     bool ensureTexture(std::uint32_t format, int width, int height);
-    void scale565(const SDL_Surface* picture, const SDL_Rect& part, SDL_Surface* screen, const Viewport& v);
+    void prepareScaling(const SDL_Surface* screen, const SDL_Rect& part, const Viewport& v);
+    // Scales the area of the part into the viewport; returns the window
+    // pixels it wrote.
+    SDL_Rect scale565(const SDL_Surface* picture, const SDL_Rect& part, SDL_Surface* screen, const Viewport& v,
+                      const PixelArea& area);
     void pace(std::uint64_t presentStart);
     std::uint64_t refreshPeriod() const;
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/sdl/sdl_plain_transfers.h"
+
 namespace platform {
 namespace {
 
@@ -109,7 +111,9 @@ bool SdlVideoSurface::blt(const Rect* destRect, VideoSurface& source, const Rect
     if (!stretched) {
         SDL_Surface* pixels = keyed ? from->keyedCopy() : from->plain_.get();
         if (!pixels) return false;
-        rc = SDL_BlitSurface(pixels, &src, plain_.get(), &dst);
+        if (keyed || !copyPlainRows(pixels, src, plain_.get(), dst)) {
+            rc = SDL_BlitSurface(pixels, &src, plain_.get(), &dst);
+        }
     } else {
         // The encoded copy does not scale; key the plain pixels just for this transfer.
         SDL_Surface* pixels = from->plain_.get();
@@ -126,7 +130,7 @@ bool SdlVideoSurface::colorFill(const Rect* destRect, std::uint32_t color) {
     SDL_Rect dst{0, 0, width(), height()};
     if (destRect && !toSdlRect(*destRect, dst)) return false;
     markChanged();
-    return SDL_FillRect(plain_.get(), &dst, color) == 0;
+    return fillPlainRows(plain_.get(), dst, color) || SDL_FillRect(plain_.get(), &dst, color) == 0;
 }
 
 }  // namespace platform

@@ -14,7 +14,9 @@ struct SdlSurfaceDeleter {
 };
 using SdlSurfaceHandle = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 
-// An off-screen surface in memory. Transfers are SDL's blitters. Keyed copies
+// An off-screen surface in memory. Transfers are SDL's blitters, but for plain
+// copies and fills within one format, which are row copies that keep the
+// frame in the processor's cache (sdl_plain_transfers.h). Keyed copies
 // out of this surface go through a second, run-length encoded copy of the
 // pixels, which SDL blits several times faster; locking that copy would unpack
 // it, so every lock works on the plain pixels and a write marks the encoded
