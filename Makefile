@@ -39,4 +39,4 @@ dist: deps
 	bash scripts/dist build-dist
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD) build-dist build-dist-again

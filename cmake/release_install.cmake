@@ -15,7 +15,7 @@ set(SHOOTER_INSTALL_GALLERY ${CMAKE_BINARY_DIR}/gallery)
 add_custom_command(
   OUTPUT ${SHOOTER_INSTALL_STAGE}/shooter ${SHOOTER_INSTALL_STAGE}/shooter_bare
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SHOOTER_INSTALL_STAGE}
-  COMMAND ${CMAKE_STRIP} -o ${SHOOTER_INSTALL_STAGE}/shooter_bare $<TARGET_FILE:shooter_bare>
+  COMMAND ${CMAKE_STRIP} --remove-section=.comment -o ${SHOOTER_INSTALL_STAGE}/shooter_bare $<TARGET_FILE:shooter_bare>
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
           $<TARGET_FILE:shooter-pack> ${SHOOTER_INSTALL_GALLERY} ${SHOOTER_INSTALL_STAGE}/shooter_bare
           ${SHOOTER_INSTALL_STAGE}/shooter
