@@ -5,10 +5,10 @@
 # onto the installed bare game, and a purge leaves no file of the package.
 # Installing needs root: skipped otherwise (CI runs as root).
 #
-#   deb_test.sh DEB VERSION TITLE_JPG SHOTS
+#   deb_test.sh DEB VERSION TITLE_PICTURE SHOTS
 DEB=$1
 VERSION=$2
-TITLE_JPG=$3
+TITLE_PICTURE=$3
 SHOTS=$4
 WORK=$(mktemp -d)
 mkdir -p "$SHOTS"
@@ -40,20 +40,14 @@ dpkg-query -L shooter >"$WORK/files"
 # the game's data was made from.
 title_shown() {
   /usr/bin/convert "$SHOTS/$1.png" -crop "$(picture_crop 0 0 640 200)" +repage -resize 640x200\! "$WORK/crop.png"
-  /usr/bin/convert "$TITLE_JPG" -crop 640x200+0+0 +repage "$WORK/ref.png"
+  /usr/bin/convert "$TITLE_PICTURE" -crop 640x200+0+0 +repage "$WORK/ref.png"
   local rmse
   rmse=$(/usr/bin/compare -metric RMSE "$WORK/crop.png" "$WORK/ref.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
   echo "title colours in $1: normalised RMSE $rmse"
   awk -v e="$rmse" 'BEGIN { exit !(e < 0.08) }'
 }
 start_game /usr/games/shooter
-reached=0
-for _ in $(seq 1 40); do
-  shot deb-title
-  title_shown deb-title && { reached=1; break; }
-  sleep 0.5
-done
-[ $reached = 1 ] || fail "the installed game did not reach its title picture"
+wait_shown deb-title title_shown
 escape_out
 wait_exit 0
 

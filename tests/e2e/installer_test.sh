@@ -6,14 +6,15 @@
 # uninstaller removes the files, the shortcut and the entry but leaves the
 # highscore table the game stored.
 #
-#   installer_test.sh SETUP_EXE VERSION TITLE_JPG SHOTS
+#   installer_test.sh SETUP_EXE VERSION TITLE_PICTURE SHOTS
 SETUP=$1
 VERSION=$2
-TITLE_JPG=$3
+TITLE_PICTURE=$3
 SHOTS=$4
 WORK=$(mktemp -d)
 mkdir -p "$SHOTS"
 . "$(dirname "$0")/e2e_lib.sh"
+. "$(dirname "$0")/wine_lib.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 
 if ! command -v wine >/dev/null; then
@@ -25,16 +26,7 @@ if [ ! -f "$SETUP" ]; then
   exit 77
 fi
 
-# Wine's menu builder would put the shortcut into the real desktop's menu.
-export WINEPREFIX="$WORK/prefix" HOME="$WORK/home" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-mkdir -p "$HOME"
-trap 'wineserver -k 2>/dev/null; rm -rf "$WORK"' EXIT
-wine wineboot -i >"$WORK/boot.log" 2>&1 || fail "wineboot: $(cat "$WORK/boot.log")"
-# Wine's virtual desktop lets the game take its 640x480 full-screen mode.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-wineserver -w
+wine_prefix
 
 C="$WINEPREFIX/drive_c"
 DIR="$C/Program Files/Shooter"
@@ -68,30 +60,8 @@ echo "the shortcut starts $target"
 [[ "$target" == *'\Program Files\Shooter\shooter.exe' ]] || fail "the shortcut points at $target"
 printf '#!/bin/sh\nexec wine "%s"\n' "$target" >"$WORK/run-game"
 chmod +x "$WORK/run-game"
-geometry() {
-  local id
-  id=$(xdotool search --name '^Shooter$' 2>/dev/null | tail -1)
-  [ -n "$id" ] && WID=$id
-  xdotool getwindowgeometry --shell "$WID" 2>/dev/null |
-    awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
-}
-title_shown() {
-  read -r gx gy _ _ < <(geometry)
-  /usr/bin/convert "$SHOTS/$1.png" -crop "640x200+$gx+$gy" +repage "$WORK/crop.png"
-  /usr/bin/convert "$TITLE_JPG" -crop 640x200+0+0 +repage "$WORK/ref.png"
-  local rmse
-  rmse=$(/usr/bin/compare -metric RMSE "$WORK/crop.png" "$WORK/ref.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
-  echo "title colours in $1: normalised RMSE $rmse"
-  awk -v e="$rmse" 'BEGIN { exit !(e < 0.06) }'
-}
 start_game "$WORK/run-game"
-reached=0
-for _ in $(seq 1 40); do
-  shot installed-title
-  title_shown installed-title && { reached=1; break; }
-  sleep 0.5
-done
-[ $reached = 1 ] || fail "the installed game did not reach its title picture"
+wait_shown installed-title title_shown
 # Out through the highscore table, which the game stores on the way.
 escape_out
 kill -0 "$GAME_PID" 2>/dev/null && click_at 320 240
