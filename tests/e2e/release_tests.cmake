@@ -13,6 +13,14 @@ add_test(NAME release.pe_resources
           ${CMAKE_BINARY_DIR}/icons ${PROJECT_VERSION})
 set_tests_properties(release.pe_resources PROPERTIES TIMEOUT 60)
 
+add_test(NAME release.dist_files
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/dist_files_test.sh ${SHOOTER_DIST_DIR} ${PROJECT_VERSION})
+set_tests_properties(release.dist_files PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+
+add_test(NAME release.lintian
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/lintian_test.sh ${SHOOTER_DIST_DIR}/shooter_${PROJECT_VERSION}_amd64.deb)
+set_tests_properties(release.lintian PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+
 add_test(NAME release.deb
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
           bash ${CMAKE_CURRENT_SOURCE_DIR}/deb_test.sh ${SHOOTER_DIST_DIR}/shooter_${PROJECT_VERSION}_amd64.deb
