@@ -67,6 +67,12 @@ void InputReplayer::watchViewer() {
         const bool got = inner().getMessage(m);
         if (!got || m.id == platform::WM_CLOSE || (m.id == platform::WM_KEYDOWN && m.wParam == platform::VK_ESCAPE)) {
             outcome_ = Outcome::StoppedByViewer;
+        } else if (m.window != 0) {
+            // The game never sees the viewer's messages, but the window still
+            // gets its default handling: a window system that repeats a
+            // message until it is handled (a paint) would otherwise keep the
+            // queue full for ever.
+            inner().defWindowProc(m.window, m.id, m.wParam, m.lParam);
         }
     }
 }

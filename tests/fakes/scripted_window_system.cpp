@@ -83,6 +83,11 @@ MessageResult ScriptedWindowSystem::sendMessage(WindowHandle w, std::uint32_t id
 }
 
 bool ScriptedWindowSystem::peekMessage() {
+    // A bound, so that a loop that never paints fails its test instead of spinning.
+    if (needsPaint && queue_.empty() && windowAlive && paintsQueued < 100000) {
+        ++paintsQueued;
+        queue_.push_back(Message{window, WM_PAINT, 0, 0});
+    }
     if (queue_.empty() && !script_.empty() && !quitPosted) {
         queue_.push_back(script_.front());
         script_.pop_front();
@@ -122,6 +127,7 @@ MessageResult ScriptedWindowSystem::dispatchMessage(const Message& message) {
 
 MessageResult ScriptedWindowSystem::defWindowProc(WindowHandle w, std::uint32_t id, WParam wParam, LParam lParam) {
     defaulted.push_back(Message{w, id, wParam, lParam});
+    if (id == WM_PAINT) needsPaint = false;
     if (id == WM_CLOSE) destroyWindow(w);
     return 0;
 }

@@ -56,6 +56,10 @@ public:
     bool windowAlive = false;
     bool failCreate = false;
     bool minimised = false;
+    // The window wants painting: like a desktop, the system queues WM_PAINT
+    // again and again until the default handling has painted it.
+    bool needsPaint = false;
+    int paintsQueued = 0;
     std::vector<platform::Message> posted;      // every postMessage, in order
     std::vector<platform::Message> defaulted;   // every message that reached defWindowProc
     std::vector<std::int32_t> cursorCalls;      // +1 / -1 per showCursor

@@ -52,7 +52,9 @@ std::string hex(const std::uint8_t* d, std::size_t n) {
 class PlayedProgram : public ReplayProgram {
 public:
     // escapeAt: a replay's viewer presses Escape at that frame.
-    explicit PlayedProgram(bool scripted, int escapeAt = -1) : scripted_(scripted), escapeAt_(escapeAt) {
+    // paintAt: the viewer's window wants painting at that frame of a replay.
+    explicit PlayedProgram(bool scripted, int escapeAt = -1, int paintAt = -1)
+        : scripted_(scripted), escapeAt_(escapeAt), paintAt_(paintAt) {
         windows.onClientRect = [this] { onFrame(); };
     }
 
@@ -81,6 +83,7 @@ private:
         if (game().state == GameState::Highscore && offeredScore_ < 0) offeredScore_ = game().screen.highscores.newScore;
         if (game().state == GameState::Title && offeredScore_ >= 0 && table_.empty()) table_ = game().screen.highscores.text();
         if (frameCount_ == escapeAt_) post(WM_KEYDOWN, VK_ESCAPE);
+        if (frameCount_ == paintAt_) windows.needsPaint = true;
         // A recorded frame takes 20 ms; a replay's time is what it waits.
         if (scripted_) {
             script();
@@ -182,6 +185,7 @@ private:
 
     bool scripted_;
     int escapeAt_;
+    int paintAt_;
     platform::Md5 frames_;
     int frameCount_ = 0;
     std::int32_t offeredScore_ = -1;
@@ -296,6 +300,19 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         // All of the recorded time but the loading, which runs before the loop.
         EXPECT_LE(run.slept, recordedSpan);
         EXPECT_GE(run.slept + 300, recordedSpan);
+    }
+    {
+        // The viewer's window wants painting during the replay: it is painted
+        // by the default handling, and the game never hears of it.
+        PlayedProgram run(false, -1, 50);
+        ReplayRequest request;
+        request.replayPath = recording();
+        request.fast = true;
+        const Observed painted = run.play(request, *program_);
+        EXPECT_EQ(painted.exitCode, 0) << run.err();
+        EXPECT_EQ(painted.frames, recorded.frames);
+        EXPECT_FALSE(run.windows.needsPaint);
+        EXPECT_EQ(run.windows.paintsQueued, 1);
     }
     {
         PlayedProgram run(false, 100);

@@ -17,8 +17,10 @@ BOOL CALLBACK collectText(HWND child, LPARAM found) {
     char className[32] = {};
     GetClassNameA(child, className, sizeof className);
     if (lstrcmpiA(className, "Static") != 0) return TRUE;
+    // GetWindowText reads only captions across processes; a control's text
+    // has to be asked for.
     char text[4096] = {};
-    GetWindowTextA(child, text, sizeof text);
+    SendMessageA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     auto* best = reinterpret_cast<std::string*>(found);
     if (std::string(text).size() > best->size()) *best = text;
     return TRUE;
