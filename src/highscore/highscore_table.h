@@ -42,7 +42,7 @@ public:
     bool isUncovered() const;
     // One frame of the highscore screen: the kept picture, the curtain that
     // uncovers the table, then the table with the name being typed.
-    void draw(platform::VideoSurface* target, const platform::Rect* clip, bool flag);
+    void draw(platform::VideoSurface* target, const platform::Rect* clip);
 
     // The table under "Software\Marrowdale\<name>": the shared root first,
     // unless this player cannot write there and has a table of their own. A

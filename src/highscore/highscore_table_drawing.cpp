@@ -23,7 +23,7 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-void HighscoreTable::draw(VideoSurface* target, const Rect* clip, bool) {
+void HighscoreTable::draw(VideoSurface* target, const Rect* clip) {
     if (target == nullptr || clip == nullptr) return;
     if (isUncovered()) {
         drawTable(target, clip);

@@ -76,6 +76,9 @@ constexpr WParam VK_DELETE = 0x2E;
 constexpr WParam VK_NUMPAD0 = 0x60;
 constexpr WParam VK_F1 = 0x70;
 
+// Character codes (WM_CHAR / WM_SYSCHAR wParam).
+constexpr WParam CHAR_RETURN = 0x0D;
+
 // Window styles. Only the two sets the game switches between matter.
 constexpr std::uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr std::uint32_t WS_POPUP = 0x80000000;

@@ -79,6 +79,19 @@ int Application::messageLoop() {
 
 MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t message, WParam wParam,
                                            LParam lParam) {
+    // Moves the system cursor's display counter until the cursor is shown (0
+    // or above) or hidden (below 0). A counter that stops moving, or drifts
+    // on for ever, is left where it is: the game goes on with the cursor as
+    // it stands rather than wait for a count that never comes.
+    const auto settleCursor = [this](bool show) {
+        constexpr int kMaxCalls = 64;
+        std::int32_t count = windows_.showCursor(show);
+        for (int calls = 1; (show ? count < 0 : count >= 0) && calls < kMaxCalls; ++calls) {
+            const std::int32_t next = windows_.showCursor(show);
+            if (show ? next <= count : next >= count) return;
+            count = next;
+        }
+    };
     switch (message) {
         case WM_DESTROY:
             game_.shutdown(true);
@@ -102,15 +115,13 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
             break;
         case WM_NCMOUSEMOVE:
             if (cursorHidden_) {
-                while (windows_.showCursor(true) < 0) {
-                }
+                settleCursor(true);
                 cursorHidden_ = false;
             }
             break;
         case WM_MOUSEMOVE:
             if (!cursorHidden_) {
-                while (windows_.showCursor(false) >= 0) {
-                }
+                settleCursor(false);
                 cursorHidden_ = true;
             }
             game_.onMouseMove(pointX(lParam), pointY(lParam));
@@ -129,7 +140,7 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
             if (game_.state == GameState::Highscore) game_.screen.highscores.onChar(static_cast<std::int32_t>(wParam));
             break;
         case WM_SYSCHAR:
-            if (wParam == 13) windows_.postMessage(window, WM_SYSCOMMAND, game_.fullscreen ? SC_RESTORE : SC_MAXIMIZE, 0);
+            if (wParam == CHAR_RETURN) windows_.postMessage(window, WM_SYSCOMMAND, game_.fullscreen ? SC_RESTORE : SC_MAXIMIZE, 0);
             break;
         case WM_SYSCOMMAND:
             if (wParam == SC_MAXIMIZE) {

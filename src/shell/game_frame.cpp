@@ -37,7 +37,7 @@ bool Game::frame() {
             drawPlayPicture(target, &clip);
             break;
         case GameState::Highscore:
-            screen.drawHighscore(target, &clip, false);
+            screen.drawHighscore(target, &clip);
             break;
         case GameState::Credits:
             screen.drawEnd(target, &clip);

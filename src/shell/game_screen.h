@@ -53,7 +53,7 @@ public:
 
     // The screens, drawn into target and clipped to clip.
     void drawTitle(platform::VideoSurface* target, const platform::Rect* clip, bool showProgress);
-    void drawHighscore(platform::VideoSurface* target, const platform::Rect* clip, bool flag);
+    void drawHighscore(platform::VideoSurface* target, const platform::Rect* clip);
     void drawEnd(platform::VideoSurface* target, const platform::Rect* clip);
     void drawHud(platform::VideoSurface* target, const platform::Rect* clip);
     void drawCursor(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,

@@ -22,8 +22,8 @@ void GameScreen::drawTitle(VideoSurface* target, const Rect* clip, bool) {
     titleImage.drawPart(target, clip, 0, 0, 0, 0, w, titleImage.height(), false);
 }
 
-void GameScreen::drawHighscore(VideoSurface* target, const Rect* clip, bool flag) {
-    highscores.draw(target, clip, flag);
+void GameScreen::drawHighscore(VideoSurface* target, const Rect* clip) {
+    highscores.draw(target, clip);
     if (highscores.image.width() == 0 || highscores.image.height() == 0) {
         drawPlaceholder(target, clip, "Highscore   Hintergrund", 276);
     }

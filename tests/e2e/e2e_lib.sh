@@ -130,6 +130,30 @@ picture_crop() {  # picture_crop x y w h -> an ImageMagick crop in screen pixels
   local ox=$(( gx + (gw - 640 * s) / 2 )) oy=$(( gy + (gh - 480 * s) / 2 ))
   echo "$(( $3 * s ))x$(( $4 * s ))+$(( ox + $1 * s ))+$(( oy + $2 * s ))"
 }
+
+# The highscore board's scores column: no score or cursor blinks there, and
+# the curtain uncovers it last.
+board_scores() { picture_crop 340 80 260 350; }
+# wait_board <covered> <name>: waits until the board stands still and differs
+# from the picture the curtain covers (the curtain is gone), and keeps it as
+# the screenshot <name>. Frames under the sanitizers can be slow: no fixed wait.
+wait_board() {
+  local still=0
+  shot "$2"
+  for _ in $(seq 1 60); do
+    sleep 0.5
+    shot "$2-next"
+    if ! differs "$2" "$2-next" "$(board_scores)" && differs "$1" "$2-next" "$(board_scores)"; then
+      still=$((still + 1))
+    else
+      still=0
+    fi
+    mv "$SHOTS/$2-next.png" "$SHOTS/$2.png"
+    [ $still -ge 2 ] && return 0
+  done
+  fail "the board did not appear"
+}
+
 mouse_to() { xdotool mousemove $(picture_point "$1" "$2"); }
 click_at() { mouse_to "$1" "$2"; sleep 0.2; xdotool click 1; }
 

@@ -6,15 +6,59 @@
 # the title screen, which reloads everything and comes back to the title.
 GAME=$1
 SHOTS=$2
+GALLERY=$3
 WORK=$(mktemp -d)
 mkdir -p "$SHOTS"
 . "$(dirname "$0")/e2e_lib.sh"
 
-start_game "$GAME"
-shot loading
-sleep 4
-shot title
-differs loading title "$(picture_crop 0 0 640 480)" || echo "note: loading was over before the first screenshot"
+# The loading screen: the game is stopped from the moment its window appears
+# and let on 30 ms at a time, a screenshot between steps, until a picture
+# shows the title's right edge still in grey, as loading colours it in from
+# the left; the finished title, or nothing within 30 s, fails.
+/usr/bin/convert "$GALLERY/screens/title.jpg" -crop 80x480+560+0 +repage "$WORK/edge-colour.png"
+/usr/bin/convert "$WORK/edge-colour.png" -fx '0.30*r + 0.59*g + 0.11*b' "$WORK/edge-grey.png"
+# edge_error <shot> <reference>: how far the shot's right edge is from the reference (RMSE, 0 to 1).
+edge_error() {
+  /usr/bin/convert "$SHOTS/$1.png" -crop "$(picture_crop 0 0 640 480)" +repage -scale '640x480!' \
+    -crop 80x480+560+0 +repage "$WORK/edge.png"
+  /usr/bin/compare -metric RMSE "$WORK/edge.png" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
+}
+launch_game "$GAME"
+if [ -z "$WID" ]; then
+  echo "no window after 30 s; starting once more" >&2
+  kill "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  launch_game "$GAME"
+fi
+[ -n "$WID" ] || fail "no window appeared"
+# However this script ends, the game is not left stopped.
+trap 'kill -CONT "$GAME_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+kill -STOP "$GAME_PID"
+steps=0
+while :; do
+  shot loading
+  grey=$(edge_error loading "$WORK/edge-grey.png")
+  colour=$(edge_error loading "$WORK/edge-colour.png")
+  awk -v g="$grey" -v c="$colour" 'BEGIN { exit !(g < 0.06 && 2 * g < c) }' && break
+  awk -v c="$colour" 'BEGIN { exit !(c < 0.06) }' &&
+    fail "no loading screen: the title was finished when first seen"
+  steps=$((steps + 1))
+  [ $steps -le 1000 ] || fail "no loading screen within 30 s"
+  kill -CONT "$GAME_PID"
+  sleep 0.03
+  kill -STOP "$GAME_PID"
+done
+kill -CONT "$GAME_PID"
+echo "loading screen after $steps steps of 30 ms: the title's edge $grey from its grey form, $colour from its colours"
+# Loading ends with the title in its colours; under load that can take a while.
+for _ in $(seq 1 120); do
+  shot title
+  awk -v c="$(edge_error title "$WORK/edge-colour.png")" 'BEGIN { exit !(c < 0.06) }' && break
+  sleep 0.5
+done
+differs loading title "$(picture_crop 0 0 640 480)" || fail "the title did not colour in after loading"
+sleep 1
+focus_game
 
 click_at 320 240
 sleep 0.5

@@ -2,9 +2,11 @@
 # The Windows program under Wine, on its own Wine prefix and home: the window
 # opens with the title picture in the right colours, Alt+Enter goes to the
 # framed window and back to full screen with the picture kept, a click starts a
-# short round, a name goes into the table, Escape twice and a click end the
-# program with exit code 0, and the table is in Wine's registry with the check
-# value the Linux game computes for it (Windows' own MD5 against libmd's).
+# short round of the scoring test gallery, in which every shot hits, a name
+# goes into the row the score brings, Escape twice and a click end the program
+# with exit code 0, and the table is in Wine's registry with the typed name
+# and the check value the Linux game computes for it (Windows' own MD5
+# against libmd's).
 PACK=$1
 GALLERY=$2
 BARE_EXE=$3
@@ -24,15 +26,11 @@ fi
 
 wine_prefix
 
-# A six-second round and a table name of its own.
-NAME=WineTable
-cp -r "$GALLERY" "$WORK/gallery"
-sed -E -i -e 's/("roundMinutes"[[:space:]]*:[[:space:]]*)[0-9]+/\10/' \
-  -e 's/("roundSeconds"[[:space:]]*:[[:space:]]*)[0-9]+/\16/' \
-  -e "s/(\"highscoreName\"[[:space:]]*:[[:space:]]*)\"[^\"]*\"/\1\"$NAME\"/" "$WORK/gallery/manifest.json"
-"$PACK" "$WORK/gallery" "$BARE_EXE" "$WORK/shooter.exe" >"$WORK/pack.log" 2>&1 || fail "packing: $(cat "$WORK/pack.log")"
+# The scoring gallery's table.
+NAME=E2Etable
+"$PACK" "$GALLERY" "$BARE_EXE" "$WORK/shooter.exe" >"$WORK/pack.log" 2>&1 || fail "packing: $(cat "$WORK/pack.log")"
 printf '#!/bin/sh\nexec wine "%s"\n' "$WORK/shooter.exe" >"$WORK/run-game"
-TITLE_PICTURE=$WORK/gallery/screens/title.jpg
+TITLE_PICTURE=$GALLERY/screens/title.jpg
 chmod +x "$WORK/run-game"
 
 # mean_colour <image> [crop]: "R G B" averages, 0 to 255.
@@ -47,11 +45,11 @@ framed_title_shown() {
   local got want caption
   # The caption first: until it is drawn the window is still the borderless one.
   /usr/bin/convert "$SHOTS/$1.png" -crop "600x16+$((gx + 20))+$((gy + 2))" +repage "$WORK/crop.png"
-  /usr/bin/convert "$WORK/gallery/screens/title.jpg" -crop 600x16+20+2 +repage "$WORK/ref.png"
+  /usr/bin/convert "$GALLERY/screens/title.jpg" -crop 600x16+20+2 +repage "$WORK/ref.png"
   caption=$(/usr/bin/compare -metric RMSE "$WORK/crop.png" "$WORK/ref.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
   awk -v e="$caption" 'BEGIN { exit !(e > 0.15) }' || return 1
   got=$(mean_colour "$SHOTS/$1.png" "$((gw - 16))x$((gh - 48))+$((gx + 8))+$((gy + 40))")
-  want=$(mean_colour "$WORK/gallery/screens/title.jpg" "624x440+8+32")
+  want=$(mean_colour "$GALLERY/screens/title.jpg" "624x440+8+32")
   echo "title colours in $1: mean $got, the picture's $want"
   awk -v g="$got" -v w="$want" 'BEGIN { split(g, a, " "); split(w, b, " ");
     for (i = 1; i <= 3; i++) { d = a[i] - b[i]; if (d < -12 || d > 12) exit 1 } }'
@@ -90,9 +88,10 @@ key alt+Return
 wait_desktop 640 480
 wait_title wine-fullscreen-again
 
-# A round: shots across the landscape while the clock runs.
+# A round: shots across the view while the clock runs; two seconds in, the
+# figures cover it.
 click_at 320 240
-sleep 1
+sleep 2
 shot wine-round
 differs wine-title wine-round "$(picture_crop 0 0 640 480)" || fail "the click did not start a round"
 ROUND_START=$SECONDS
@@ -101,10 +100,18 @@ while [ $((SECONDS - ROUND_START)) -lt 5 ]; do
   click_at $((40 + (i * 97) % 560)) $((120 + (i * 53) % 260))
   i=$((i + 1))
 done
-# The clock runs out, the curtain falls, the name is typed.
-sleep 9
+# The clock runs out, the curtain falls, the name is typed; it may take a
+# while to show (an empty name's cursor stands left of the names column).
+shot wine-round-end
+sleep 4
+wait_board wine-round-end wine-board-empty
 focus_game
 xdotool type --delay 80 Wine
+for _ in $(seq 1 20); do
+  sleep 0.5
+  shot wine-board-named
+  differs wine-board-empty wine-board-named "$(picture_crop 60 80 280 350)" && break
+done
 key Return
 sleep 1
 shot wine-board
@@ -132,9 +139,8 @@ mapfile -t ROWS < <(echo "$REG_KEY" | sed -nE 's/^"highscore"="(.*)"$/\1/p' | se
 LINUX_CHECK=$(grep -a -A1 '^check binary 16$' "$WORK/linux-store/Software/Marrowdale/$NAME.values" | tail -1)
 echo "check value: $REG_CHECK in Wine's registry, $LINUX_CHECK from the Linux game"
 [ -n "$REG_CHECK" ] && [ "$REG_CHECK" = "$LINUX_CHECK" ] || fail "the Windows program's check value differs"
-if grep -A3 -i "Marrowdale\\\\\\\\$NAME\]" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -q 'Wine, '; then
-  echo "the round scored: the typed name is in the stored table"
-else
-  echo "note: the round scored no points, so the stored table holds the built-in rows"
-fi
+SCORE=$(printf '%s\n' "${ROWS[@]}" | sed -nE 's/^Wine:([0-9]+)$/\1/p' | head -1)
+[ -n "$SCORE" ] || fail "the typed name is not in the stored table: ${ROWS[*]}"
+[ "$SCORE" -gt 0 ] || fail "the round scored nothing"
+echo "the round scored $SCORE after $i shots: the typed name is in the stored table"
 echo "wine test passed in $((SECONDS - START)) s"

@@ -63,7 +63,7 @@ std::int32_t ScriptedWindowSystem::systemMetric(SystemMetric metric) {
 
 std::int32_t ScriptedWindowSystem::showCursor(bool show) {
     cursorCalls.push_back(show ? 1 : -1);
-    cursorCount += show ? 1 : -1;
+    cursorCount += show ? cursorStep : -cursorStep;
     return cursorCount;
 }
 

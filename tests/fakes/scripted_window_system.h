@@ -64,6 +64,7 @@ public:
     std::vector<platform::Message> defaulted;   // every message that reached defWindowProc
     std::vector<std::int32_t> cursorCalls;      // +1 / -1 per showCursor
     std::int32_t cursorCount = 0;
+    std::int32_t cursorStep = 1;  // how far one showCursor moves the count: 0 for a stuck counter
     std::int32_t frameWidth = 4;
     std::int32_t frameHeight = 4;
     std::int32_t captionHeight = 23;

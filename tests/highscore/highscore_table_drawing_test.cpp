@@ -41,7 +41,7 @@ protected:
     std::map<std::int32_t, Line> drawUncovered() {
         table.revealX = 630;
         RecordingTarget target;
-        table.draw(&target, &kClip, false);
+        table.draw(&target, &kClip);
         std::map<std::int32_t, Line> lines;
         for (const auto& t : target.transfers) {
             Line& line = lines[t.dest.top];
@@ -73,7 +73,7 @@ TEST_F(HighscoreDrawingTest, RowsStandUnderTheTitleWithScoresRightAligned) {
     table.scores[0] = 12345;
     table.scores[1] = 7;
     RecordingTarget target;
-    table.draw(&target, &kClip, false);
+    table.draw(&target, &kClip);
     std::map<std::int32_t, std::int32_t> lastGlyph;
     for (const auto& t : target.transfers) lastGlyph[t.dest.top] = std::max(lastGlyph[t.dest.top], t.dest.left);
     EXPECT_EQ(lastGlyph[80], 640 - 40 - kAdvance);
@@ -83,7 +83,7 @@ TEST_F(HighscoreDrawingTest, RowsStandUnderTheTitleWithScoresRightAligned) {
 TEST_F(HighscoreDrawingTest, TheOfferIsMadeOnceOnTheFirstUncoveredFrame) {
     table.newScore = 950;
     RecordingTarget covered;
-    table.draw(&covered, &kClip, false);
+    table.draw(&covered, &kClip);
     EXPECT_EQ(table.editRow, -1) << "no offer while the curtain covers the table";
     drawUncovered();
     drawUncovered();
@@ -121,7 +121,7 @@ TEST_F(HighscoreDrawingTest, TheNewScoreAndTheCursorBlinkTogether) {
         EXPECT_EQ(lines[440].x, 320 - 3 * kAdvance / 2);
         // "A b" is 18 + 10 + 18 wide; the cursor stands right behind it.
         RecordingTarget target;
-        table.draw(&target, &kClip, false);
+        table.draw(&target, &kClip);
         bool cursorSeen = false;
         for (const auto& t : target.transfers) {
             if (glyphAt(t.source) != '|') continue;
@@ -138,13 +138,13 @@ TEST_F(HighscoreDrawingTest, TheFirstNineFramesShowTheCapturedPicture) {
     const platform::Rect clip{0, 0, 320, 240};
     for (int frame = 1; frame <= 9; ++frame) {
         RecordingTarget target;
-        table.draw(&target, &clip, false);
+        table.draw(&target, &clip);
         ASSERT_EQ(target.transfers.size(), 1u) << frame;
         EXPECT_TRUE(target.transfers[0].dest == clip);
         EXPECT_TRUE(target.transfers[0].source == clip);
     }
     RecordingTarget tenth;
-    table.draw(&tenth, &clip, false);
+    table.draw(&tenth, &clip);
     EXPECT_TRUE(tenth.transfers.empty()) << "the curtain starts; its first column has not moved yet";
     EXPECT_EQ(table.revealStart, 600u);
 }
@@ -156,7 +156,7 @@ TEST_F(HighscoreDrawingTest, TheCurtainUncoversTheTableAlsoAcrossTheTickWrap) {
         std::int32_t frames = 0;
         while (!table.isUncovered() && frames < 400) {
             RecordingTarget target;
-            table.draw(&target, &kClip, false);
+            table.draw(&target, &kClip);
             clock.advance(16);
             ++frames;
         }

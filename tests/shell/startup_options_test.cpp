@@ -19,7 +19,7 @@ TEST(StartupOptions, RecordReplayAndFast) {
         int exitCode;  // -1: the game starts
         std::string record, replay;
         bool fast;
-        std::string err;
+        std::string err;  // the usage error's problem; empty when the game starts
     } cases[] = {
         {{}, -1, "", "", false, ""},
         {{"--record", "round.rec"}, -1, "round.rec", "", false, ""},
@@ -40,7 +40,8 @@ TEST(StartupOptions, RecordReplayAndFast) {
         const auto code = checkStartup(static_cast<int>(argv.size()), argv.data(), probe, out, err, &request);
         const std::string label = c.args.empty() ? "(none)" : c.args[0];
         EXPECT_EQ(code.value_or(-1), c.exitCode) << label;
-        EXPECT_NE(err.str().find(c.err), std::string::npos) << label << ": " << err.str();
+        // A start says nothing; a usage error is one line naming the problem.
+        EXPECT_EQ(err.str(), c.err.empty() ? "" : "shooter: " + c.err + " (try 'shooter --help')\n") << label;
         if (!code) {
             EXPECT_EQ(request.recordPath, c.record) << label;
             EXPECT_EQ(request.replayPath, c.replay) << label;

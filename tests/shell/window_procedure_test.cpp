@@ -78,6 +78,23 @@ TEST_F(ShellTest, CursorHidesOverTheClientAreaAndShowsOverTheFrame) {
     EXPECT_EQ(windows.cursorCalls.size(), 4u);
 }
 
+TEST_F(ShellTest, ACursorCounterThatDoesNotMoveHoldsNothingUp) {
+    // Stuck, or moving the wrong way, on either side of 0: each move is
+    // handled after a few calls.
+    for (const std::int32_t step : {0, -1}) {
+        windows.cursorStep = step;
+        windows.cursorCount = 0;
+        windows.cursorCalls.clear();
+        send(WM_MOUSEMOVE, 0, pointParam(10 + step, 20));
+        EXPECT_TRUE(app.cursorHidden()) << step;
+        EXPECT_EQ(game.mouseX, 10 + step) << step;
+        windows.cursorCount = -1;
+        send(WM_NCMOUSEMOVE);
+        EXPECT_FALSE(app.cursorHidden()) << step;
+        EXPECT_LE(windows.cursorCalls.size(), 4u) << step;
+    }
+}
+
 TEST_F(ShellTest, MouseCoordinatesAreSignedWords) {
     send(WM_MOUSEMOVE, 0, pointParam(-5, -7));
     EXPECT_EQ(game.mouseX, -5);
