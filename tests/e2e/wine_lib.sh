@@ -3,10 +3,9 @@
 # wine_prefix: a Wine prefix and home of the test's own in $WORK, with a
 # virtual desktop: this X server has one display mode, and Wine's desktop
 # lets the game set its 640x480 full-screen mode as on a Windows desktop.
-# Wine's menu builder stays off, so nothing reaches the real desktop's menu.
+# Whatever Wine's menu builder writes stays in that home.
 wine_prefix() {
-  export WINEPREFIX="$WORK/prefix" HOME="$WORK/home" WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+  export WINEPREFIX="$WORK/prefix" HOME="$WORK/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$HOME"
   # Everything Wine starts ends with the test, whatever happens.
   trap 'wineserver -k 2>/dev/null; rm -rf "$WORK"' EXIT
