@@ -4,7 +4,7 @@ TEST_BUILD ?= build-test
 WINDOWS_BUILD ?= build-windows
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test build deps clean windows windows-exe
+.PHONY: run test build deps clean windows windows-exe dist
 
 deps:
 	@bash scripts/install-deps
@@ -33,5 +33,10 @@ windows-exe:
 	  -DSHOOTER_HOST_BUILD=$(abspath $(HOST_BUILD)) -DSHOOTER_WINDOWS_PREFIX="$$(bash scripts/build-windows-deps --prefix)" >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target shooter_exe
 
+# The releases (Debian package, Windows installer and zip, source archive)
+# of the committed tree, into build-dist/.
+dist: deps
+	bash scripts/dist build-dist
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD) build-dist build-dist-again

@@ -45,6 +45,7 @@ add_executable(shooter_bare WIN32 ${CMAKE_SOURCE_DIR}/src/main_windows.cpp
 target_include_directories(shooter_bare PRIVATE ${SHOOTER_HOST_ICONS})
 target_link_libraries(shooter_bare PRIVATE shooter_core shooter_win32)
 target_link_options(shooter_bare PRIVATE -static -static-libgcc -static-libstdc++)
+include(${CMAKE_SOURCE_DIR}/cmake/windows_release.cmake)
 
 # Stripped first: strip would drop the data appended behind the image.
 set(SHOOTER_PACK ${SHOOTER_HOST_BUILD}/tools/shooter-pack)

@@ -156,3 +156,14 @@ wait_board() {
 
 mouse_to() { xdotool mousemove $(picture_point "$1" "$2"); }
 click_at() { mouse_to "$1" "$2"; sleep 0.2; xdotool click 1; }
+
+# wait_shown <shot> <check>: screenshots until `<check> <shot>` holds, for up
+# to 20 seconds (loading colours the picture in first).
+wait_shown() {
+  for _ in $(seq 1 40); do
+    shot "$1"
+    "$2" "$1" && return 0
+    sleep 0.5
+  done
+  fail "$2 does not hold for the screen ($1)"
+}

@@ -15,6 +15,7 @@ SEED=$5
 WORK=$(mktemp -d)
 mkdir -p "$SHOTS"
 . "$(dirname "$0")/e2e_lib.sh"
+. "$(dirname "$0")/wine_lib.sh"
 
 WINE=$(command -v wine || true)
 if [ -z "$WINE" ]; then
@@ -23,46 +24,15 @@ if [ -z "$WINE" ]; then
 fi
 [ -f "$BARE_EXE" ] || fail "$BARE_EXE is missing: make windows builds it"
 
-export WINEPREFIX="$WORK/prefix" HOME="$WORK/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$HOME"
-# Everything Wine starts ends with the test, whatever happens.
-trap 'wineserver -k 2>/dev/null; rm -rf "$WORK"' EXIT
-wine wineboot -i >"$WORK/boot.log" 2>&1 || fail "wineboot: $(cat "$WORK/boot.log")"
-# This X server has one display mode: Wine's virtual desktop lets the game
-# set its 640x480 full-screen mode as it would on a Windows desktop.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-# The desktop is made as the next program starts, once this one's is gone.
-wineserver -w
+wine_prefix
 
 # The scoring gallery's table.
 NAME=E2Etable
 "$PACK" "$GALLERY" "$BARE_EXE" "$WORK/shooter.exe" >"$WORK/pack.log" 2>&1 || fail "packing: $(cat "$WORK/pack.log")"
 printf '#!/bin/sh\nexec wine "%s"\n' "$WORK/shooter.exe" >"$WORK/run-game"
+TITLE_PICTURE=$GALLERY/screens/title.jpg
 chmod +x "$WORK/run-game"
 
-# Wine makes the game's X window anew when the window changes mode: the
-# window is looked up again each time.
-geometry() {
-  local id
-  id=$(xdotool search --name '^Shooter$' 2>/dev/null | tail -1)
-  [ -n "$id" ] && WID=$id
-  xdotool getwindowgeometry --shell "$WID" 2>/dev/null |
-    awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
-}
-
-# title_shown <shot>: the sky and the name of the title picture in the
-# full-screen screenshot match the picture the Linux build packed, within what
-# 16-bit pixels and JPEG decoding change.
-title_shown() {
-  read -r gx gy _ _ < <(geometry)
-  /usr/bin/convert "$SHOTS/$1.png" -crop "640x200+$gx+$gy" +repage "$WORK/crop.png"
-  /usr/bin/convert "$GALLERY/screens/title.jpg" -crop 640x200+0+0 +repage "$WORK/ref.png"
-  local rmse
-  rmse=$(/usr/bin/compare -metric RMSE "$WORK/crop.png" "$WORK/ref.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
-  echo "title colours in $1: normalised RMSE $rmse"
-  awk -v e="$rmse" 'BEGIN { exit !(e < 0.06) }'
-}
 # mean_colour <image> [crop]: "R G B" averages, 0 to 255.
 mean_colour() {
   /usr/bin/convert "$1" ${2:+-crop "$2" +repage} -resize 1x1\! -depth 8 txt:- |
