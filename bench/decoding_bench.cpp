@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "display/surface.h"
 #include "fakes/archive_builder.h"
 #include "fakes/picture_encoder.h"
@@ -28,14 +29,14 @@ const std::vector<std::uint8_t>& landscapeJpeg() {
 // the cost of new memory (page faults) to every run.
 void BM_DecodeJpegIntoSurface(benchmark::State& state) {
     const bool freshSurface = state.range(0) != 0;
-    fixture::ArchiveFixture archive({{"back.nb", fixture::record("JP", landscapeJpeg()), false}});
+    fixture::ArchiveFixture archive({{dataformat::kBackgroundFile, fixture::record(dataformat::tag::kJpeg, landscapeJpeg()), false}});
     auto device = platform::createOffscreenDevice(platform::kFormat565);
     Surface surface;
     for (auto _ : state) {
         if (freshSurface) surface.destroy();
         ArchiveStream* stream = archive.stream();
         char tag[2];
-        if (!stream->openEntry("back.nb") || !stream->beginRecord(tag) ||
+        if (!stream->openEntry(dataformat::kBackgroundFile) || !stream->beginRecord(tag) ||
             !decodeJpeg(stream, &surface, device.get())) {
             state.SkipWithError("decode failed");
             break;

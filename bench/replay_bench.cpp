@@ -26,8 +26,6 @@ using namespace platform;
 
 using Program = ReplayProgram;
 
-std::string commandLine() { return std::string("\"") + SHOOTER_PACKED + "\""; }
-
 // One turn of the loop in a running round: the peek that finds nothing, the
 // frame. Arg 1: recorded.
 void BM_RoundFrame(benchmark::State& state) {
@@ -35,29 +33,28 @@ void BM_RoundFrame(benchmark::State& state) {
     TemporaryStore folder;
     ReplayRequest request;
     if (state.range(0) == 1) request.recordPath = folder.folder + "/frames.rec";
-    if (p.session.begin(request, SHOOTER_PACKED, p.err)) {
+    if (p.program.start(request, SHOOTER_PACKED)) {
         state.SkipWithError("no recording");
         return;
     }
-    p.app.registerWindowClass();
-    std::snprintf(p.game.commandLine, sizeof p.game.commandLine, "%s", SHOOTER_PACKED);
-    if (!p.app.createMainWindow()) {
+    p.app().registerWindowClass();
+    std::snprintf(p.game().commandLine, sizeof p.game().commandLine, "%s", SHOOTER_PACKED);
+    if (!p.app().createMainWindow()) {
         state.SkipWithError("the packed game did not load");
         return;
     }
-    WindowSystem& windows = p.session.windows();
+    WindowSystem& windows = *p.game().windows();
     for (auto _ : state) {
-        if (p.game.state != GameState::Playing) {
+        if (p.game().state != GameState::Playing) {
             state.PauseTiming();
-            p.game.state = GameState::Title;
-            p.game.onLeftClick(320, 240);
+            p.game().state = GameState::Title;
+            p.game().onLeftClick(320, 240);
             state.ResumeTiming();
         }
         p.clock.advance(16);
         benchmark::DoNotOptimize(windows.peekMessage());
-        p.game.frame();
+        p.game().frame();
     }
-    p.session.end(0, p.err);
 }
 BENCHMARK(BM_RoundFrame)->Arg(0)->Arg(1)->ArgName("recorded")->Unit(benchmark::kMicrosecond);
 
@@ -72,13 +69,13 @@ struct Player {
     void frame() {
         p.clock.advance(16 + (n % 3 == 0 ? 1 : 0));
         ++n;
-        const GameState s = p.game.state;
+        const GameState s = p.game().state;
         if (s == GameState::Title && !started) {
             post(WM_LBUTTONDOWN, 0, pointParam(320, 240));
             started = true;
         } else if (s == GameState::Playing) {
             post(WM_MOUSEMOVE, 0, pointParam(320 + (n * 7) % 200 - 100, 200 + (n * 3) % 100));
-            if (n % 30 == 0) post(p.game.screen.hasShots() ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, pointParam(320, 200));
+            if (n % 30 == 0) post(p.game().screen.hasShots() ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, pointParam(320, 200));
             if (n % 600 == 0) post(WM_KEYDOWN, VK_LEFT);
             if (n % 600 == 60) post(WM_KEYUP, VK_LEFT);
         } else if (s != GameState::Loading && started && ++after == 200) {
@@ -103,9 +100,8 @@ void BM_NinetySecondRound(benchmark::State& state) {
             Player player(p);
             ReplayRequest request;
             request.recordPath = path;
-            if (p.session.begin(request, SHOOTER_PACKED, p.err)) return state.SkipWithError("no recording");
             const std::uint32_t start = p.clock.now();
-            p.session.end(p.app.winMain(commandLine()), p.err);
+            if (p.run(request, SHOOTER_PACKED) != 0) return state.SkipWithError(p.err().c_str());
             recordedSeconds = (p.clock.now() - start) / 1000.0;
         }
         state.counters["recorded_seconds"] = recordedSeconds;
@@ -117,10 +113,9 @@ void BM_NinetySecondRound(benchmark::State& state) {
         request.replayPath = path;
         request.fast = true;
         const auto start = std::chrono::steady_clock::now();
-        if (p.session.begin(request, SHOOTER_PACKED, p.err)) return state.SkipWithError(p.err.str().c_str());
-        const int code = p.session.end(p.app.winMain(commandLine()), p.err);
+        const int code = p.run(request, SHOOTER_PACKED);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (code != 0) return state.SkipWithError(p.err.str().c_str());
+        if (code != 0) return state.SkipWithError(p.err().c_str());
         state.counters["replay_share_of_real_time"] = seconds / recordedSeconds;
     }
 }

@@ -10,6 +10,7 @@
 #include "archive/archive.h"
 #include "archive/archive_locator.h"
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "display/font.h"
 #include "display/surface.h"
 #include "frame_copy.h"
@@ -45,9 +46,9 @@ struct World {
             std::exit(1);
         }
         std::unique_ptr<ArchiveStream> stream = archive.openArchive(locator.handOver());
-        if (!stream || !stream->openEntry("back.nb") || !background.load(stream.get(), device.get())) std::exit(1);
+        if (!stream || !stream->openEntry(dataformat::kBackgroundFile) || !background.load(stream.get(), device.get())) std::exit(1);
         stream->closeEntry();
-        if (!stream->openEntry("figur.xx") || !world.load(stream.get(), device.get())) std::exit(1);
+        if (!stream->openEntry(dataformat::kFiguresFile) || !world.load(stream.get(), device.get())) std::exit(1);
         stream->closeEntry();
         archive.release(std::move(stream));
     }

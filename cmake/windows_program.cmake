@@ -27,32 +27,23 @@ foreach(library ${WINDOWS_LIBRARIES})
   endif()
 endforeach()
 
-# The game's sources without the Linux platform: SDL, files as the key-value
-# store, the running file from /proc, the chrono clock and libmd's MD5 all
-# have their Windows counterparts in platform/win32.
-file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/main\\.cpp$")
-list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/platform/sdl/.*")
-list(FILTER CORE_SOURCES EXCLUDE REGEX
-     ".*/src/platform/(file_key_value_store|own_path|system_clock|md5_digest)\\.cpp$")
-list(FILTER CORE_SOURCES EXCLUDE REGEX ".*/src/platform/win32/win32_main\\.cpp$")
-
-add_library(shooter_core STATIC ${CORE_SOURCES})
-target_include_directories(shooter_core PUBLIC ${CMAKE_SOURCE_DIR}/src
+# The same game library as on Linux, on the Win32 backend, which also gives
+# it its clock and MD5 (the tick of the system, bcrypt).
+include(${CMAKE_SOURCE_DIR}/cmake/game_library.cmake)
+shooter_add_backend(shooter_win32 win32)
+shooter_add_game_library(shooter_core SYSTEM shooter_win32 LIBRARIES ${WINDOWS_LIBRARIES})
+target_include_directories(shooter_core PUBLIC
   ${SHOOTER_WINDOWS_PREFIX}/include ${SHOOTER_WINDOWS_PREFIX}/include/minizip)
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/shooter_version.h
-     CONTENT "#pragma once\n#define SHOOTER_VERSION \"${PROJECT_VERSION}\"\n")
-target_include_directories(shooter_core PRIVATE ${CMAKE_BINARY_DIR}/generated)
 # windows.h kept lean, without the min/max macros that break std::min.
-target_compile_definitions(shooter_core PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-target_link_libraries(shooter_core PUBLIC ${WINDOWS_LIBRARIES} dxguid bcrypt advapi32 user32 gdi32)
+target_compile_definitions(shooter_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+target_link_libraries(shooter_win32 PUBLIC shooter_core dxguid bcrypt advapi32 user32 gdi32)
 
 # The window icon's pixels come from the Linux build's icon drawing.
 set(SHOOTER_HOST_ICONS ${SHOOTER_HOST_BUILD}/icons)
-add_executable(shooter_bare WIN32 ${CMAKE_SOURCE_DIR}/src/platform/win32/win32_main.cpp
+add_executable(shooter_bare WIN32 ${CMAKE_SOURCE_DIR}/src/main_windows.cpp
                ${CMAKE_SOURCE_DIR}/desktop/window_icon.cpp)
 target_include_directories(shooter_bare PRIVATE ${SHOOTER_HOST_ICONS})
-target_link_libraries(shooter_bare PRIVATE shooter_core)
+target_link_libraries(shooter_bare PRIVATE shooter_core shooter_win32)
 target_link_options(shooter_bare PRIVATE -static -static-libgcc -static-libstdc++)
 
 # Stripped first: strip would drop the data appended behind the image.
@@ -67,3 +58,9 @@ add_custom_command(
   COMMENT "Packing the data archive onto shooter.exe"
   VERBATIM)
 add_custom_target(shooter_exe ALL DEPENDS ${CMAKE_BINARY_DIR}/shooter.exe)
+
+# For the tests under Wine: reads a message box's text as a person would.
+add_executable(box_reader ${CMAKE_SOURCE_DIR}/tests/e2e/windows/box_reader.cpp)
+target_link_options(box_reader PRIVATE -static -static-libgcc -static-libstdc++)
+target_link_libraries(box_reader PRIVATE user32)
+add_dependencies(shooter_exe box_reader)

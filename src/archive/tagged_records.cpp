@@ -1,6 +1,7 @@
 #include "archive/tagged_records.h"
 
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "platform/game_error.h"
 
 namespace {
@@ -41,7 +42,7 @@ bool readCount(ArchiveStream* stream, std::uint32_t* out) {
         if (stream == nullptr || out == nullptr) {
             throw GameError();
         }
-        findRecord(*stream, "FC");
+        findRecord(*stream, dataformat::tag::kFrameCount);
         readWord(*stream, out);
         endFound(*stream);
         return true;
@@ -55,7 +56,7 @@ bool readTimings(ArchiveStream* stream, std::int32_t* total, std::uint32_t* valu
         if (stream == nullptr || total == nullptr || values == nullptr) {
             throw GameError();
         }
-        findRecord(*stream, "TI");
+        findRecord(*stream, dataformat::tag::kTimings);
         // Summed unsigned: a long record of large words wraps rather than
         // overflowing.
         std::uint32_t sum = 0;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "archive/image_records.h"
 #include "platform/clock.h"
 
 namespace {
@@ -10,10 +9,6 @@ namespace {
 constexpr std::int32_t kColumns = 13;
 
 }  // namespace
-
-bool Font::load(ArchiveStream& stream, platform::VideoDevice* device) {
-    return readImage(&stream, &sheet_, device);
-}
 
 void Font::setMetrics(std::int32_t originX, std::int32_t originY, std::int32_t cellWidth, std::int32_t cellHeight,
                       std::int32_t gapX, std::int32_t gapY, std::int32_t advance, std::int32_t spaceAdvance) {

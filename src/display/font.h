@@ -6,8 +6,6 @@
 #include "platform/messages.h"
 #include "platform/video_system.h"
 
-class ArchiveStream;
-
 // A bitmap font: one sheet of 67 glyph cells in 13 columns (A-Z, a-z, 0-9,
 // ".", ":", ",", "|", "-") and the metrics that place the cells and move the
 // pen. Glyphs are drawn keyed, so the sheet's mask shapes the letters.
@@ -17,8 +15,6 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Reads the sheet from an image record at the start of a font file.
-    bool load(ArchiveStream& stream, platform::VideoDevice* device);
     void destroy() { sheet_.destroy(); }
     void setMetrics(std::int32_t originX, std::int32_t originY, std::int32_t cellWidth, std::int32_t cellHeight,
                     std::int32_t gapX, std::int32_t gapY, std::int32_t advance, std::int32_t spaceAdvance);
@@ -37,6 +33,8 @@ public:
     // The wobble's downward shift for a glyph at pen position x at tick t.
     static std::int32_t wobbleOffset(std::uint32_t tick, std::int32_t penX);
 
+    // The glyph sheet, which the loading reads from an image record at the
+    // start of a font file.
     Surface& sheet() { return sheet_; }
 
 private:

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/code_page.h"
-#include "platform/system_message_box.h"
 
 namespace platform {
 namespace {
@@ -12,6 +11,11 @@ namespace {
 std::function<void(const std::string&, const std::string&)>& sink() {
     static std::function<void(const std::string&, const std::string&)> s;
     return s;
+}
+
+std::function<void(const std::string&, const std::string&)>& systemBox() {
+    static std::function<void(const std::string&, const std::string&)> box;
+    return box;
 }
 
 }  // namespace
@@ -22,7 +26,11 @@ void showMessageBox(const std::string& caption, const std::string& text) {
         sink()(caption, text);
         return;
     }
-    showSystemMessageBox(caption, text);
+    if (systemBox()) systemBox()(caption, text);
+}
+
+void setSystemMessageBox(std::function<void(const std::string&, const std::string&)> box) {
+    systemBox() = std::move(box);
 }
 
 void setMessageBoxSink(std::function<void(const std::string&, const std::string&)> s) {

@@ -7,8 +7,9 @@ class VideoSystem;
 class AudioSystem;
 class KeyValueStore;
 
-// The platform services one running game uses. The SDL program wires the real
-// ones; tests wire fakes. A service that is not there is null.
+// The platform services one running game uses, as a backend hands them over
+// (the program may put recording or replaying wrappers in front of some). A
+// service that is not there is null.
 struct Services {
     WindowSystem* windows = nullptr;
     VideoSystem* video = nullptr;

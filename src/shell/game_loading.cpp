@@ -1,18 +1,21 @@
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "archive/archive.h"
+#include "archive/data_format.h"
 #include "archive/archive_locator.h"
 #include "archive/archive_stream.h"
-#include "archive/image_records.h"
+#include "image/image_records.h"
 #include "platform/game_error.h"
 #include "platform/problem_report.h"
 #include "shell/game.h"
 
 namespace {
 
-constexpr const char* kDataFiles[] = {"stuff.x", "back.nb", "figur.xx", "cur.nl", "font.nl", "fonts.nl", "muni.nl"};
+using dataformat::DataFile;
+using dataformat::fileName;
 
 // The program's file, its archive and the entry stream, open for one phase
 // and released in the right order at its end, however the phase ends.
@@ -77,7 +80,7 @@ bool Game::loadSettings() {
         DataSession data;
         ArchiveStream* stream = data.open(commandLine);
         if (stream == nullptr) return false;
-        if (!stream->openEntry("stuff.x")) return false;
+        if (!stream->openEntry(fileName(DataFile::Stuff))) return false;
         screen.loadSoundsAndSettings(stream, sound_);
         stream->closeEntry();
     } catch (const GameError&) {
@@ -95,7 +98,7 @@ void Game::progressStep(std::int64_t done, std::int64_t total) {
 
 bool Game::loadAssets() {
     // The file being read and its stream, for the report when a loader throws.
-    const char* current = "stuff.x";
+    const char* current = fileName(DataFile::Stuff);
     const ArchiveStream* reading = nullptr;
     DataSession data;
     try {
@@ -103,27 +106,29 @@ bool Game::loadAssets() {
         if (stream == nullptr) return false;
         platform::VideoDevice* device = display.directDraw();
 
-        std::int64_t sizes[7] = {};
+        std::int64_t sizes[dataformat::kDataFileCount] = {};
         std::int64_t total = 0;
-        for (int i = 0; i < 7; ++i) {
-            sizes[i] = data.archive().entrySize(kDataFiles[i]);
+        for (std::size_t i = 0; i < dataformat::kDataFileCount; ++i) {
+            sizes[i] = data.archive().entrySize(dataformat::kDataFileNames[i]);
             total += sizes[i];
         }
 
-        if (!stream->openEntry("stuff.x")) {
-            reportStop("stuff.x", nullptr);
+        if (!stream->openEntry(fileName(DataFile::Stuff))) {
+            reportStop(fileName(DataFile::Stuff), nullptr);
             return false;
         }
         reading = stream;
         screen.loadTitleImage(stream, device);
-        std::int64_t done = sizes[0] / 3;
+        const std::int64_t stuff = sizes[dataformat::fileIndex(DataFile::Stuff)];
+        std::int64_t done = stuff / 3;
         progressStep(done, total);
         screen.loadScreenImages(stream, device);
-        done = sizes[0] / 3 + (2 * sizes[0]) / 3;
+        done = stuff / 3 + (2 * stuff) / 3;
         progressStep(done, total);
 
         // One data file: open it, hand it to its loader, count it as done.
-        auto loadFile = [&](const char* name, int index, auto&& loader) {
+        auto loadFile = [&](DataFile file, auto&& loader) {
+            const char* name = fileName(file);
             current = name;
             reading = nullptr;
             if (!stream->openEntry(name)) {
@@ -136,17 +141,17 @@ bool Game::loadAssets() {
                 return false;
             }
             stream->closeEntry();
-            done += sizes[index];
+            done += sizes[dataformat::fileIndex(file)];
             progressStep(done, total);
             return true;
         };
         const auto ignored = [](bool) { return true; };
-        if (!loadFile("back.nb", 1, [&] { return ignored(background.load(stream, device)); }) ||
-            !loadFile("figur.xx", 2, [&] { return world.load(stream, device, sound_); }) ||
-            !loadFile("cur.nl", 3, [&] { return ignored(readImage(stream, &screen.cursor, device)); }) ||
-            !loadFile("font.nl", 4, [&] { return ignored(screen.loadBigFont(stream, device)); }) ||
-            !loadFile("fonts.nl", 5, [&] { return ignored(screen.loadSmallFont(stream, device)); }) ||
-            !loadFile("Muni.nl", 6, [&] { return ignored(screen.loadAmmoIcon(stream, device)); })) {
+        if (!loadFile(DataFile::Background, [&] { return ignored(background.load(stream, device)); }) ||
+            !loadFile(DataFile::Figures, [&] { return world.load(stream, device, sound_); }) ||
+            !loadFile(DataFile::Cursor, [&] { return ignored(readImage(stream, &screen.cursor, device)); }) ||
+            !loadFile(DataFile::BigFont, [&] { return ignored(screen.loadBigFont(stream, device)); }) ||
+            !loadFile(DataFile::SmallFont, [&] { return ignored(screen.loadSmallFont(stream, device)); }) ||
+            !loadFile(DataFile::Ammo, [&] { return ignored(screen.loadAmmoIcon(stream, device)); })) {
             return false;
         }
 

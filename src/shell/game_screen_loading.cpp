@@ -2,7 +2,8 @@
 #include <vector>
 
 #include "archive/archive_stream.h"
-#include "archive/image_records.h"
+#include "archive/data_format.h"
+#include "image/image_records.h"
 #include "platform/game_error.h"
 #include "shell/game_screen.h"
 
@@ -33,11 +34,13 @@ bool GameScreen::loadSoundsAndSettings(ArchiveStream* stream, const SoundDevice*
     char tag[2];
     for (;;) {
         if (!stream->beginRecord(tag)) return false;
-        const bool settings = tagEquals(tag, "SS");
-        if (tagEquals(tag, "S1") || tagEquals(tag, "S2") || tagEquals(tag, "S3")) {
-            SoundChannel& channel = tag[1] == '1' ? missSound : (tag[1] == '2' ? emptySound : reloadSound);
+        const bool settings = tagEquals(tag, dataformat::tag::kSettings);
+        if (tagEquals(tag, dataformat::tag::kMissSound) || tagEquals(tag, dataformat::tag::kEmptySound) || tagEquals(tag, dataformat::tag::kReloadSound)) {
+            SoundChannel& channel = tagEquals(tag, dataformat::tag::kMissSound)    ? missSound
+                                    : tagEquals(tag, dataformat::tag::kEmptySound) ? emptySound
+                                                                                   : reloadSound;
             if (!channel.load(stream, false, sound)) return false;
-        } else if (tagEquals(tag, "S4")) {
+        } else if (tagEquals(tag, dataformat::tag::kMusic)) {
             music.open(stream, sound);
         } else if (settings) {
             const bool complete = readI32(*stream, width) && readI32(*stream, height) &&
@@ -68,7 +71,7 @@ bool GameScreen::loadTitleImage(ArchiveStream* stream, platform::VideoDevice* de
     for (;;) {
         if (!stream->beginRecord(tag)) return false;
         bool found = false;
-        if (tagEquals(tag, "ST")) {
+        if (tagEquals(tag, dataformat::tag::kTitleScreen)) {
             if (!stream->endRecord()) return false;
             readImagePair(stream, &titleImage, device);
             makeGreyTitle(device);
@@ -105,8 +108,8 @@ bool GameScreen::loadScreenImages(ArchiveStream* stream, platform::VideoDevice* 
     char tag[2];
     for (;;) {
         if (!stream->beginRecord(tag)) return false;
-        if (tagEquals(tag, "SE") || tagEquals(tag, "SH")) {
-            const bool end = tag[1] == 'E';
+        if (tagEquals(tag, dataformat::tag::kEndScreen) || tagEquals(tag, dataformat::tag::kHighscoreScreen)) {
+            const bool end = tagEquals(tag, dataformat::tag::kEndScreen);
             if (!stream->endRecord()) return false;
             readImagePair(stream, end ? &endImage : &highscores.image, device);
             (end ? seenEnd : seenHighscore) = true;
@@ -118,14 +121,14 @@ bool GameScreen::loadScreenImages(ArchiveStream* stream, platform::VideoDevice* 
 
 bool GameScreen::loadBigFont(ArchiveStream* stream, platform::VideoDevice* device) {
     if (stream == nullptr || device == nullptr) return false;
-    if (!bigFont.load(*stream, device)) return false;
+    if (!readImage(stream, &bigFont.sheet(), device)) return false;
     bigFont.setMetrics(2, 2, 23, 37, 2, 2, 18, 10);
     return true;
 }
 
 bool GameScreen::loadSmallFont(ArchiveStream* stream, platform::VideoDevice* device) {
     if (stream == nullptr || device == nullptr) return false;
-    if (!smallFont.load(*stream, device)) return false;
+    if (!readImage(stream, &smallFont.sheet(), device)) return false;
     smallFont.setMetrics(0, 0, 16, 26, 0, 0, 12, 5);
     return true;
 }

@@ -4,9 +4,8 @@
 
 #include "archive/archive.h"
 #include "archive/archive_locator.h"
-#include "platform/display_check.h"
+#include "archive/data_format.h"
 #include "platform/game_error.h"
-#include "platform/own_path.h"
 #include "platform/program_options.h"
 
 namespace {
@@ -62,17 +61,10 @@ bool carriesGameData(const std::string& path) {
         Archive archive;
         std::unique_ptr<ArchiveStream> stream = archive.openArchive(locator.handOver());
         if (!stream) return false;
-        const bool found = archive.openEntry("stuff.x");
+        const bool found = archive.openEntry(dataformat::fileName(dataformat::DataFile::Stuff));
         archive.release(std::move(stream));
         return found;
     } catch (const GameError&) {
         return false;
     }
-}
-
-StartupProbe systemProbe() {
-    StartupProbe probe;
-    probe.ownPath = platform::ownExecutablePath();
-    probe.displayProblem = platform::displayProblem;
-    return probe;
 }

@@ -27,6 +27,3 @@ std::optional<int> checkStartup(int argc, const char* const* argv, const Startup
 // True when the file at path carries a readable data archive with the
 // settings the game loads first.
 bool carriesGameData(const std::string& path);
-
-// The probe of the real system.
-StartupProbe systemProbe();

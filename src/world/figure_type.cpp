@@ -1,6 +1,7 @@
 #include "world/figure_type.h"
 
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "platform/clock.h"
 #include "platform/game_error.h"
 #include "world/record_fields.h"
@@ -20,13 +21,13 @@ bool FigureType::load(ArchiveStream* stream, platform::VideoDevice* device, cons
     try {
         char tag[2];
         begin(*stream, tag);
-        if (tagEquals(tag, "SD")) {
+        if (tagEquals(tag, dataformat::tag::kTypeSound)) {
             // Effects are short: decoded whole, never streamed.
             if (stream->recordLength() > 0 && !sound.load(stream, false, soundDevice)) throw GameError();
             end(*stream);
             begin(*stream, tag);
         }
-        if (tagEquals(tag, "EX")) {
+        if (tagEquals(tag, dataformat::tag::kDeathLook)) {
             requirePayload(*stream, kDeathRecordSize);
             deathAnimationIndex = readI32(*stream);
             hasOwnAnimation = readByte(*stream) != 0;
@@ -34,7 +35,7 @@ bool FigureType::load(ArchiveStream* stream, platform::VideoDevice* device, cons
             if (hasOwnAnimation && !ownAnimation.load(stream, device)) throw GameError();
             begin(*stream, tag);
         }
-        if (!tagEquals(tag, "F3")) throw GameError();
+        if (!tagEquals(tag, dataformat::tag::kTypeParameters)) throw GameError();
         requirePayload(*stream, kParameterRecordSize);
         id = readI32(*stream);
         baseY = readI32(*stream);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "platform/game_error.h"
 #include "world/record_fields.h"
 
@@ -38,7 +39,7 @@ bool FigureWorld::load(ArchiveStream* stream, platform::VideoDevice* device, con
 }
 
 void FigureWorld::loadTypes(ArchiveStream& stream, platform::VideoDevice* device, const SoundDevice* sound) {
-    const std::uint32_t n = recordfields::readWordRecord(stream, "F1");
+    const std::uint32_t n = recordfields::readWordRecord(stream, dataformat::tag::kTypeCount);
     declaredTypeCount_ = static_cast<std::int32_t>(n);
     requireRoomFor(stream, n, kSmallestTypeBlock);
     // Each type is made when its block is read, so a count that the data
@@ -59,13 +60,13 @@ void FigureWorld::resolveDeathAnimations() {
 }
 
 void FigureWorld::loadAnimations(ArchiveStream& stream, platform::VideoDevice* device) {
-    const std::uint32_t m = recordfields::readWordRecord(stream, "F4");
+    const std::uint32_t m = recordfields::readWordRecord(stream, dataformat::tag::kLookCount);
     requireRoomFor(stream, m, kSmallestAnimationBlock);
     for (std::uint32_t i = 0; i < m; ++i) {
         animations_.push_back(std::make_unique<FigureAnimation>());
         FigureAnimation& look = *animations_.back();
         if (!look.animation.load(&stream, device)) throw GameError();
-        look.id = static_cast<std::int32_t>(recordfields::readWordRecord(stream, "F6"));
+        look.id = static_cast<std::int32_t>(recordfields::readWordRecord(stream, dataformat::tag::kLookId));
     }
 }
 

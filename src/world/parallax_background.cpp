@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "image/jpeg_decoder.h"
 #include "image/mask_decoder.h"
 #include "platform/game_error.h"
@@ -34,11 +35,11 @@ bool ParallaxBackground::load(ArchiveStream* stream, platform::VideoDevice* devi
                 if (started > 0) return true;
                 throw GameError("could not start block");
             }
-            if (tagEquals(tag, "JP")) {
+            if (tagEquals(tag, dataformat::tag::kJpeg)) {
                 layers_.push_back(std::make_unique<Surface>());
                 ++started;
                 if (!decodeJpeg(stream, layers_.back().get(), device)) throw GameError();
-            } else if (tagEquals(tag, "PG") && stream->recordLength() > 0) {
+            } else if (tagEquals(tag, dataformat::tag::kMask) && stream->recordLength() > 0) {
                 // The mask belongs to the layer this load started last, never
                 // to one left from an earlier load.
                 if (started == 0 || !decodeMask(stream, layers_.back().get())) throw GameError();

@@ -5,7 +5,8 @@
 #include <cstddef>
 
 #include "archive/archive_stream.h"
-#include "archive/image_records.h"
+#include "archive/data_format.h"
+#include "image/image_records.h"
 #include "archive/tagged_records.h"
 #include "platform/game_error.h"
 
@@ -21,7 +22,7 @@ std::vector<std::uint32_t> readTimingWords(ArchiveStream& stream, std::uint32_t 
     char tag[2];
     for (;;) {
         if (!stream.beginRecord(tag)) throw GameError();
-        if (tagEquals(tag, "TI")) break;
+        if (tagEquals(tag, dataformat::tag::kTimings)) break;
         if (!stream.endRecord()) throw GameError();
     }
     const auto length = static_cast<std::uint32_t>(std::max(0, stream.recordLength()));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "archive/data_format.h"
 #include "fakes/archive_builder.h"
 #include "cookie_file.h"
 #include "platform/game_error.h"
@@ -40,7 +41,7 @@ Bytes pdbPathOfLength(std::size_t n) {
     return codeViewRecord(std::string(n - 4, 'p') + ".pdb");
 }
 
-const Bytes kZipTail = makeZip({{"muni.nl", record("FC", u32le(1))}});
+const Bytes kZipTail = makeZip({{dataformat::kAmmoFile, record(dataformat::tag::kFrameCount, u32le(1))}});
 
 struct PeCase {
     const char* name;
@@ -203,7 +204,7 @@ TEST(ArchiveLocatorPe, RealWindowsProgramCarriesItsArchiveBehindTheImage) {
     Archive archive;
     std::unique_ptr<ArchiveStream> stream = archive.openArchive(locator.handOver());
     ASSERT_NE(stream, nullptr);
-    EXPECT_TRUE(archive.openEntry("stuff.x"));
+    EXPECT_TRUE(archive.openEntry(dataformat::kStuffFile));
     archive.release(std::move(stream));
 }
 

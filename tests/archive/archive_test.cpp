@@ -8,6 +8,7 @@
 
 #include "archive/archive_locator.h"
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "fakes/archive_builder.h"
 #include "cookie_file.h"
 
@@ -26,9 +27,9 @@ Bytes counting(std::size_t n) {
 // "muni.nl" is deflated, "back.nb" stored; both hold a few records.
 std::vector<ZipEntry> sampleEntries() {
     return {
-        {"muni.nl", concat({record("FC", u32le(1)), record("TN", counting(1000)), record("MP"),
-                            record("JP", counting(3000))})},
-        {"back.nb", concat({record("PI", u32le(5)), record("PG")}), false},
+        {dataformat::kAmmoFile, concat({record(dataformat::tag::kFrameCount, u32le(1)), record(dataformat::tag::kPreview, counting(1000)), record(dataformat::tag::kImageSize),
+                            record(dataformat::tag::kJpeg, counting(3000))})},
+        {dataformat::kBackgroundFile, concat({record(dataformat::tag::kLayerCount, u32le(5)), record(dataformat::tag::kMask)}), false},
     };
 }
 
@@ -68,13 +69,13 @@ TEST_P(AppendedArchive, OpensEntriesWithoutRegardToCase) {
     Archive& archive = fixture_->archive();
     EXPECT_EQ(archive.entrySize("MUNI.NL"), static_cast<std::int32_t>(sampleEntries()[0].data.size()));
     EXPECT_EQ(archive.entrySize("Back.Nb"), 16);
-    EXPECT_EQ(archive.entrySize("cur.nl"), 0);
+    EXPECT_EQ(archive.entrySize(dataformat::kCursorFile), 0);
     EXPECT_FALSE(archive.entryOpen());
 
     ASSERT_TRUE(stream_->openEntry("Muni.nl"));
     char tag[2];
     ASSERT_TRUE(stream_->beginRecord(tag));
-    EXPECT_TRUE(tagEquals(tag, "FC"));
+    EXPECT_TRUE(tagEquals(tag, dataformat::tag::kFrameCount));
     std::uint32_t count = 0;
     ASSERT_TRUE(stream_->readU32(&count));
     EXPECT_EQ(count, 1u);
@@ -83,7 +84,7 @@ TEST_P(AppendedArchive, OpensEntriesWithoutRegardToCase) {
 }
 
 TEST_P(AppendedArchive, MissingEntryLeavesNoEntryOpen) {
-    ASSERT_TRUE(stream_->openEntry("back.nb"));
+    ASSERT_TRUE(stream_->openEntry(dataformat::kBackgroundFile));
     EXPECT_FALSE(stream_->openEntry("front.nb"));
     EXPECT_FALSE(fixture_->archive().entryOpen());
     std::uint8_t byte;
@@ -115,11 +116,11 @@ TEST(Archive, ClosesItsHandleExactlyOnce) {
         Archive archive;
         auto stream = archive.openArchive(FileHandle(zip.open()));
         ASSERT_NE(stream, nullptr);
-        EXPECT_TRUE(stream->openEntry("back.nb"));
+        EXPECT_TRUE(stream->openEntry(dataformat::kBackgroundFile));
         archive.release(std::move(stream));
         EXPECT_EQ(zip.closeCount(), 1);
         EXPECT_FALSE(archive.isOpen());
-        EXPECT_FALSE(archive.openEntry("back.nb"));
+        EXPECT_FALSE(archive.openEntry(dataformat::kBackgroundFile));
     }
     EXPECT_EQ(zip.closeCount(), 1);
 
@@ -188,9 +189,9 @@ TEST_F(StreamTest, ReadExactAndSkipToMoveOnlyForward) {
 }
 
 TEST_F(StreamTest, RecordWalkAndEndOfEntry) {
-    open(concat({record("SS", counting(5)), record("ST"), record("PG", counting(3))}));
+    open(concat({record(dataformat::tag::kSettings, counting(5)), record(dataformat::tag::kTitleScreen), record(dataformat::tag::kMask, counting(3))}));
     ASSERT_TRUE(stream_->beginRecord(tag_));
-    EXPECT_TRUE(stream_->tagIs("SS"));
+    EXPECT_TRUE(stream_->tagIs(dataformat::tag::kSettings));
     EXPECT_EQ(stream_->recordLength(), 5);
     EXPECT_EQ(stream_->size(), 5);
     EXPECT_TRUE(stream_->endRecord());  // skips the unread payload
@@ -198,7 +199,7 @@ TEST_F(StreamTest, RecordWalkAndEndOfEntry) {
     EXPECT_FALSE(stream_->endRecord());
 
     ASSERT_TRUE(stream_->beginRecord(tag_));
-    EXPECT_TRUE(tagEquals(tag_, "ST"));
+    EXPECT_TRUE(tagEquals(tag_, dataformat::tag::kTitleScreen));
     EXPECT_EQ(stream_->size(), 26);  // empty record: the entry's size
     const std::int32_t before = stream_->tell();
     EXPECT_TRUE(stream_->endRecord());
@@ -210,8 +211,8 @@ TEST_F(StreamTest, RecordWalkAndEndOfEntry) {
     // At the end of the entry a new record cannot begin, and the current one
     // stays as it was.
     EXPECT_FALSE(stream_->beginRecord(tag_));
-    EXPECT_TRUE(tagEquals(tag_, "PG"));
-    EXPECT_TRUE(stream_->tagIs("PG"));
+    EXPECT_TRUE(tagEquals(tag_, dataformat::tag::kMask));
+    EXPECT_TRUE(stream_->tagIs(dataformat::tag::kMask));
     EXPECT_EQ(stream_->recordLength(), 3);
     EXPECT_TRUE(stream_->endRecord());
     EXPECT_FALSE(stream_->beginRecord(tag_));
@@ -221,7 +222,7 @@ TEST_F(StreamTest, RecordWalkAndEndOfEntry) {
 }
 
 TEST_F(StreamTest, ReadUpToStopsAtTheRecordEnd) {
-    open(concat({record("JP", counting(1024)), record("PG", counting(10))}));
+    open(concat({record(dataformat::tag::kJpeg, counting(1024)), record(dataformat::tag::kMask, counting(10))}));
     std::uint8_t buffer[4096];
     EXPECT_EQ(stream_->readUpTo(buffer, 4096), 0);  // no record yet
     ASSERT_TRUE(stream_->beginRecord(tag_));
@@ -231,7 +232,7 @@ TEST_F(StreamTest, ReadUpToStopsAtTheRecordEnd) {
     EXPECT_EQ(stream_->readUpTo(buffer, 4096), 0);
     EXPECT_TRUE(stream_->endRecord());
     ASSERT_TRUE(stream_->beginRecord(tag_));
-    EXPECT_TRUE(tagEquals(tag_, "PG"));
+    EXPECT_TRUE(tagEquals(tag_, dataformat::tag::kMask));
     EXPECT_EQ(stream_->readUpTo(buffer, 4), 4);
     EXPECT_EQ(stream_->readUpTo(buffer, 4096), 6);
 }
@@ -239,7 +240,7 @@ TEST_F(StreamTest, ReadUpToStopsAtTheRecordEnd) {
 TEST_F(StreamTest, RecordLongerThanTheEntryFailsCleanly) {
     const std::uint32_t lengths[] = {0xFFFFFFF0u, 0x80000000u, 0xFFFFFFFFu, 17};
     for (std::uint32_t length : lengths) {
-        open(ByteWriter().recordHeader("SD", length).bytes(counting(10)).record("PG").take());
+        open(ByteWriter().recordHeader(dataformat::tag::kTypeSound, length).bytes(counting(10)).record(dataformat::tag::kMask).take());
         ASSERT_TRUE(stream_->beginRecord(tag_)) << length;
         EXPECT_GT(stream_->recordLength(), 10) << length;
         // The size offered for buffers is what the entry really holds.
@@ -254,7 +255,7 @@ TEST_F(StreamTest, RecordLongerThanTheEntryFailsCleanly) {
 }
 
 TEST_F(StreamTest, TruncatedRecordHeaderLeavesTheStateAlone) {
-    open(ByteWriter().record("FC", u32le(7)).u8('J').u8('P').u16(3).take());
+    open(ByteWriter().record(dataformat::tag::kFrameCount, u32le(7)).u8('J').u8('P').u16(3).take());
     ASSERT_TRUE(stream_->beginRecord(tag_));
     EXPECT_TRUE(stream_->endRecord());
     EXPECT_FALSE(stream_->beginRecord(tag_));

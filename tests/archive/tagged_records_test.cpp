@@ -1,3 +1,4 @@
+#include "archive/data_format.h"
 #include "archive/tagged_records.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ Bytes words(std::initializer_list<std::uint32_t> values) {
 class TaggedRecords : public ::testing::Test {
 protected:
     ArchiveStream& open(const Bytes& data) {
-        fixture_ = singleEntry("figur.xx", data);
-        EXPECT_TRUE(fixture_->stream()->openEntry("figur.xx"));
+        fixture_ = singleEntry(dataformat::kFiguresFile, data);
+        EXPECT_TRUE(fixture_->stream()->openEntry(dataformat::kFiguresFile));
         return *fixture_->stream();
     }
 
@@ -35,25 +36,25 @@ protected:
 };
 
 TEST_F(TaggedRecords, ReadCountSkipsOtherRecordsAndStopsBehindFc) {
-    ArchiveStream& stream = open(concat({record("TN", Bytes(50, 1)), record("EX"),
-                                         record("FC", words({12, 99})), record("MP")}));
+    ArchiveStream& stream = open(concat({record(dataformat::tag::kPreview, Bytes(50, 1)), record(dataformat::tag::kDeathLook),
+                                         record(dataformat::tag::kFrameCount, words({12, 99})), record(dataformat::tag::kImageSize)}));
     std::uint32_t count = 0;
     EXPECT_TRUE(readCount(&stream, &count));
     EXPECT_EQ(count, 12u);
-    EXPECT_EQ(nextTag(stream), "MP");
+    EXPECT_EQ(nextTag(stream), dataformat::tag::kImageSize);
 }
 
 TEST_F(TaggedRecords, ReadTimingsSumsTheLow12Bits) {
     const Bytes ti = words({0x1064, 0xF0000032, 100, 0xFFF, 5, 6, 7, 8});
     for (std::uint32_t n : {8u, 4u}) {
-        ArchiveStream& stream = open(concat({record("FC", words({8})), record("TI", ti), record("F6")}));
+        ArchiveStream& stream = open(concat({record(dataformat::tag::kFrameCount, words({8})), record(dataformat::tag::kTimings, ti), record(dataformat::tag::kLookId)}));
         std::uint32_t values[8] = {};
         std::int32_t total = -1;
         ASSERT_TRUE(readTimings(&stream, &total, values, n)) << n;
         EXPECT_EQ(values[1], 0xF0000032u);
         EXPECT_EQ(values[n - 1], n == 8 ? 8u : 0xFFFu);
         EXPECT_EQ(total, n == 8 ? 0x64 + 0x32 + 100 + 0xFFF + 26 : 0x64 + 0x32 + 100 + 0xFFF) << n;
-        EXPECT_EQ(nextTag(stream), "F6") << n;  // the unread words were skipped
+        EXPECT_EQ(nextTag(stream), dataformat::tag::kLookId) << n;  // the unread words were skipped
     }
 }
 
@@ -61,20 +62,20 @@ TEST_F(TaggedRecords, FailsWhenTheRecordIsMissingOrShort) {
     std::uint32_t count = 0;
     std::uint32_t values[4] = {};
     std::int32_t total = 0;
-    ArchiveStream& noFc = open(concat({record("TI", words({1, 2})), record("JP")}));
+    ArchiveStream& noFc = open(concat({record(dataformat::tag::kTimings, words({1, 2})), record(dataformat::tag::kJpeg)}));
     EXPECT_FALSE(readCount(&noFc, &count));
     EXPECT_EQ(nextTag(noFc), "--");
 
-    ArchiveStream& noTi = open(concat({record("FC", words({1})), record("JP")}));
+    ArchiveStream& noTi = open(concat({record(dataformat::tag::kFrameCount, words({1})), record(dataformat::tag::kJpeg)}));
     EXPECT_FALSE(readTimings(&noTi, &total, values, 4));
 
-    ArchiveStream& shortTi = open(concat({record("TI", words({1, 2})), record("JP")}));
+    ArchiveStream& shortTi = open(concat({record(dataformat::tag::kTimings, words({1, 2})), record(dataformat::tag::kJpeg)}));
     EXPECT_FALSE(readTimings(&shortTi, &total, values, 4));
 
-    ArchiveStream& shortFc = open(record("FC", Bytes{1, 2}));
+    ArchiveStream& shortFc = open(record(dataformat::tag::kFrameCount, Bytes{1, 2}));
     EXPECT_FALSE(readCount(&shortFc, &count));
 
-    ArchiveStream& any = open(record("FC", words({3})));
+    ArchiveStream& any = open(record(dataformat::tag::kFrameCount, words({3})));
     EXPECT_FALSE(readCount(nullptr, &count));
     EXPECT_FALSE(readCount(&any, nullptr));
     EXPECT_FALSE(readTimings(&any, nullptr, values, 1));

@@ -8,7 +8,8 @@
 #include "archive/archive.h"
 #include "archive/archive_locator.h"
 #include "archive/archive_stream.h"
-#include "archive/image_records.h"
+#include "archive/data_format.h"
+#include "image/image_records.h"
 #include "display/surface.h"
 #include "fakes/headless_video.h"
 #include "world/figure_world.h"
@@ -40,7 +41,7 @@ TEST_F(GameReaders, SingleImageFilesDecodeIntoSurfacesOfTheirSize) {
     const struct {
         const char* entry;
         int width, height;
-    } files[] = {{"cur.nl", 30, 30}, {"Muni.nl", 25, 25}, {"font.nl", 327, 236}, {"fonts.nl", 208, 130}};
+    } files[] = {{dataformat::kCursorFile, 30, 30}, {"Muni.nl", 25, 25}, {dataformat::kBigFontFile, 327, 236}, {dataformat::kSmallFontFile, 208, 130}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.entry);
         ASSERT_TRUE(stream_->openEntry(f.entry));
@@ -51,14 +52,14 @@ TEST_F(GameReaders, SingleImageFilesDecodeIntoSurfacesOfTheirSize) {
         EXPECT_FALSE(surface.isOpaqueAt(0, 0)) << "the corner is masked out";
         stream_->closeEntry();
     }
-    ASSERT_TRUE(stream_->openEntry("cur.nl"));
+    ASSERT_TRUE(stream_->openEntry(dataformat::kCursorFile));
     Surface crosshair;
     ASSERT_TRUE(readImage(stream_.get(), &crosshair, device_.get()));
     EXPECT_TRUE(crosshair.isOpaqueAt(15, 15)) << "the crosshair has a solid centre";
 }
 
 TEST_F(GameReaders, BackgroundLayersAndScreenPictures) {
-    ASSERT_TRUE(stream_->openEntry("back.nb"));
+    ASSERT_TRUE(stream_->openEntry(dataformat::kBackgroundFile));
     const int widths[5] = {2500, 2350, 2000, 1800, 1200};
     for (int layer = 0; layer < 5; ++layer) {
         SCOPED_TRACE(layer);
@@ -71,9 +72,9 @@ TEST_F(GameReaders, BackgroundLayersAndScreenPictures) {
     }
     stream_->closeEntry();
 
-    ASSERT_TRUE(stream_->openEntry("stuff.x"));
+    ASSERT_TRUE(stream_->openEntry(dataformat::kStuffFile));
     char tag[2];
-    const char* expected[] = {"ST", "SH", "SE"};
+    const char* expected[] = {dataformat::tag::kTitleScreen, dataformat::tag::kHighscoreScreen, dataformat::tag::kEndScreen};
     const int heights[] = {498, 480, 480};
     int screens = 0;
     while (screens < 3 && stream_->beginRecord(tag)) {
@@ -91,14 +92,14 @@ TEST_F(GameReaders, BackgroundLayersAndScreenPictures) {
 }
 
 TEST_F(GameReaders, WorldAndLandscapeLoadFromTheShippedFiles) {
-    ASSERT_TRUE(stream_->openEntry("back.nb"));
+    ASSERT_TRUE(stream_->openEntry(dataformat::kBackgroundFile));
     ParallaxBackground background;
     ASSERT_TRUE(background.load(stream_.get(), device_.get()));
     EXPECT_EQ(background.layerCount(), 5);
     EXPECT_EQ(background.widestLayerWidth(), 2500);
     stream_->closeEntry();
 
-    ASSERT_TRUE(stream_->openEntry("figur.xx"));
+    ASSERT_TRUE(stream_->openEntry(dataformat::kFiguresFile));
     FigureWorld world;
     ASSERT_TRUE(world.load(stream_.get(), device_.get()));
     ASSERT_EQ(world.typeCount(), 15);

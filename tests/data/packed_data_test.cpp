@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "archive/data_format.h"
 #include "jpeg_codec.h"
 #include "ogg_codec.h"
 #include "packed_archive.h"
@@ -53,8 +54,8 @@ public:
     bool nextIs(const std::string& tag) const { return pos_ < records_.size() && records_[pos_].tag == tag; }
     Picture takePicture() {
         Picture picture;
-        picture.colour = decodeJpeg(take("JP"));
-        const Bytes& png = take("PG");
+        picture.colour = decodeJpeg(take(dataformat::tag::kJpeg));
+        const Bytes& png = take(dataformat::tag::kMask);
         if (!png.empty()) {
             picture.mask = maskFromPng(decodePng(png));
             if (picture.mask.width != picture.colour.width || picture.mask.height != picture.colour.height)
@@ -81,8 +82,8 @@ struct Animation {
 
 Animation takeAnimation(RecordWalk& walk) {
     Animation a;
-    const std::uint32_t n = walk.takeU32("FC");
-    const Bytes& ti = walk.take("TI");
+    const std::uint32_t n = walk.takeU32(dataformat::tag::kFrameCount);
+    const Bytes& ti = walk.take(dataformat::tag::kTimings);
     EXPECT_EQ(ti.size(), n * 4u);
     for (std::uint32_t i = 0; i < n; ++i) a.timings.push_back(loadU32(&ti[i * 4]));
     for (std::uint32_t i = 0; i < n; ++i) a.frames.push_back(walk.takePicture());
@@ -178,18 +179,18 @@ double deathOverlap(const Picture& look, std::uint32_t lookTiming, const Picture
 TEST(PackedData, ArchiveHoldsTheSevenDataFiles) {
     std::vector<std::string> names;
     for (const auto& [name, data] : entries()) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"back.nb", "cur.nl", "figur.xx", "font.nl", "fonts.nl", "muni.nl", "stuff.x"}));
+    EXPECT_EQ(names, (std::vector<std::string>{dataformat::kBackgroundFile, dataformat::kCursorFile, dataformat::kFiguresFile, dataformat::kBigFontFile, dataformat::kSmallFontFile, dataformat::kAmmoFile, dataformat::kStuffFile}));
 }
 
 TEST(PackedData, StuffHoldsSoundsSettingsAndScreens) {
-    RecordWalk walk(recordsOf("stuff.x"));
-    expectGoodSound(walk.take("S1"), 1.25, "S1 miss");
-    expectGoodSound(walk.take("S2"), 1.3, "S2 empty click");
-    expectGoodSound(walk.take("S3"), 1.25, "S3 reload");
-    const Bytes music = walk.take("S4");
+    RecordWalk walk(recordsOf(dataformat::kStuffFile));
+    expectGoodSound(walk.take(dataformat::tag::kMissSound), 1.25, "S1 miss");
+    expectGoodSound(walk.take(dataformat::tag::kEmptySound), 1.3, "S2 empty click");
+    expectGoodSound(walk.take(dataformat::tag::kReloadSound), 1.25, "S3 reload");
+    const Bytes music = walk.take(dataformat::tag::kMusic);
     expectGoodSound(music, 7.0, "S4 music");
 
-    const Bytes& ss = walk.take("SS");
+    const Bytes& ss = walk.take(dataformat::tag::kSettings);
     ASSERT_EQ(ss.size(), 55u);
     EXPECT_EQ(loadU32(&ss[0]), 640u);
     EXPECT_EQ(loadU32(&ss[4]), 480u);
@@ -203,7 +204,7 @@ TEST(PackedData, StuffHoldsSoundsSettingsAndScreens) {
     const struct {
         const char* tag;
         int height;
-    } screens[] = {{"ST", 498}, {"SH", 480}, {"SE", 480}};
+    } screens[] = {{dataformat::tag::kTitleScreen, 498}, {dataformat::tag::kHighscoreScreen, 480}, {dataformat::tag::kEndScreen, 480}};
     for (const auto& s : screens) {
         SCOPED_TRACE(s.tag);
         EXPECT_TRUE(walk.take(s.tag).empty());
@@ -216,11 +217,11 @@ TEST(PackedData, StuffHoldsSoundsSettingsAndScreens) {
 }
 
 TEST(PackedData, MusicLoopsWithoutASeam) {
-    RecordWalk walk(recordsOf("stuff.x"));
-    walk.take("S1");
-    walk.take("S2");
-    walk.take("S3");
-    const DecodedOgg music = decodeOgg(walk.take("S4"));
+    RecordWalk walk(recordsOf(dataformat::kStuffFile));
+    walk.take(dataformat::tag::kMissSound);
+    walk.take(dataformat::tag::kEmptySound);
+    walk.take(dataformat::tag::kReloadSound);
+    const DecodedOgg music = decodeOgg(walk.take(dataformat::tag::kMusic));
     const std::vector<float>& s = music.samples;
     ASSERT_GT(s.size(), 44100u);
     float largestStep = 0;
@@ -232,8 +233,8 @@ TEST(PackedData, MusicLoopsWithoutASeam) {
 }
 
 TEST(PackedData, BackgroundHasFiveLayersWithOpenSky) {
-    RecordWalk walk(recordsOf("back.nb"));
-    EXPECT_EQ(walk.takeU32("PI"), 5u);
+    RecordWalk walk(recordsOf(dataformat::kBackgroundFile));
+    EXPECT_EQ(walk.takeU32(dataformat::tag::kLayerCount), 5u);
     const int widths[5] = {2500, 2350, 2000, 1800, 1200};
     for (int layer = 0; layer < 5; ++layer) {
         SCOPED_TRACE("layer " + std::to_string(layer));
@@ -252,23 +253,23 @@ TEST(PackedData, BackgroundHasFiveLayersWithOpenSky) {
 }
 
 TEST(PackedData, NearScenerySomewhereShieldsTheSky) {
-    RecordWalk walk(recordsOf("back.nb"));
-    walk.takeU32("PI");
+    RecordWalk walk(recordsOf(dataformat::kBackgroundFile));
+    walk.takeU32(dataformat::tag::kLayerCount);
     Picture nearest;
     for (int layer = 0; layer < 5; ++layer) nearest = walk.takePicture();
     EXPECT_LT(transparentShare(nearest.mask, 100, 300), 0.97) << "trees give some cover";
 }
 
 TEST(PackedData, FigureTypesAndLooksMatchTheirTable) {
-    RecordWalk walk(recordsOf("figur.xx"));
-    ASSERT_EQ(walk.takeU32("F1"), 15u);
+    RecordWalk walk(recordsOf(dataformat::kFiguresFile));
+    ASSERT_EQ(walk.takeU32(dataformat::tag::kTypeCount), 15u);
     std::vector<Animation> deaths(15);
     for (int pos = 0; pos < 15; ++pos) {
         SCOPED_TRACE("type " + std::to_string(pos));
         const TypeRow& row = kTypes[pos];
-        expectGoodSound(walk.take("SD"), 0, "hit sound");
+        expectGoodSound(walk.take(dataformat::tag::kTypeSound), 0, "hit sound");
         if (row.deathFrames > 0) {
-            const Bytes& ex = walk.take("EX");
+            const Bytes& ex = walk.take(dataformat::tag::kDeathLook);
             ASSERT_EQ(ex.size(), 5u);
             EXPECT_EQ(loadU32(ex.data()), static_cast<std::uint32_t>(pos));
             EXPECT_EQ(ex[4], 1);
@@ -277,17 +278,17 @@ TEST(PackedData, FigureTypesAndLooksMatchTheirTable) {
             for (std::size_t i = 0; i < deaths[pos].frames.size(); ++i)
                 expectFiguresFrame(deaths[pos].frames[i], deaths[pos].timings[i], "death frame " + std::to_string(i));
         }
-        const Bytes& f3 = walk.take("F3");
+        const Bytes& f3 = walk.take(dataformat::tag::kTypeParameters);
         ASSERT_EQ(f3.size(), 45u);
         for (int k = 0; k < 11; ++k)
             EXPECT_EQ(static_cast<std::int32_t>(loadU32(&f3[k * 4])), row.params[k]) << "field " << k;
         EXPECT_EQ(f3[44], 0) << "no type is mirrored";
     }
-    ASSERT_EQ(walk.takeU32("F4"), 15u);
+    ASSERT_EQ(walk.takeU32(dataformat::tag::kLookCount), 15u);
     for (int pos = 0; pos < 15; ++pos) {
         SCOPED_TRACE("look " + std::to_string(pos));
         const Animation look = takeAnimation(walk);
-        EXPECT_EQ(walk.takeU32("F6"), static_cast<std::uint32_t>(kTypes[pos].params[0]));
+        EXPECT_EQ(walk.takeU32(dataformat::tag::kLookId), static_cast<std::uint32_t>(kTypes[pos].params[0]));
         EXPECT_EQ(look.frames.size(), static_cast<std::size_t>(kTypes[pos].lookFrames));
         EXPECT_EQ(look.total(), kTypes[pos].lookTotal);
         for (std::size_t i = 0; i < look.frames.size(); ++i)
@@ -301,19 +302,19 @@ TEST(PackedData, FigureTypesAndLooksMatchTheirTable) {
 }
 
 TEST(PackedData, CrosshairAndAmmunition) {
-    RecordWalk cursor(recordsOf("cur.nl"));
+    RecordWalk cursor(recordsOf(dataformat::kCursorFile));
     const Picture crosshair = cursor.takePicture();
     EXPECT_EQ(crosshair.colour.width, 30);
     EXPECT_EQ(crosshair.colour.height, 30);
     EXPECT_FALSE(crosshair.mask.transparent.empty());
     EXPECT_TRUE(cursor.atEnd());
 
-    RecordWalk ammo(recordsOf("muni.nl"));
-    EXPECT_EQ(ammo.takeU32("FC"), 1u);
-    const RgbImage preview = decodeJpeg(ammo.take("TN"));
+    RecordWalk ammo(recordsOf(dataformat::kAmmoFile));
+    EXPECT_EQ(ammo.takeU32(dataformat::tag::kFrameCount), 1u);
+    const RgbImage preview = decodeJpeg(ammo.take(dataformat::tag::kPreview));
     EXPECT_EQ(preview.width, 94);
     EXPECT_EQ(preview.height, 94);
-    const Bytes& mp = ammo.take("MP");
+    const Bytes& mp = ammo.take(dataformat::tag::kImageSize);
     ASSERT_EQ(mp.size(), 26u);
     EXPECT_EQ(mp[0] | mp[1] << 8, 10);
     EXPECT_EQ(loadU32(&mp[2]), 25u);
@@ -321,7 +322,7 @@ TEST(PackedData, CrosshairAndAmmunition) {
     const Picture cartridge = ammo.takePicture();
     EXPECT_EQ(cartridge.colour.width, 25);
     EXPECT_EQ(cartridge.mask.height, 25);
-    const DecodedPng colour = decodePng(ammo.take("OR"));
+    const DecodedPng colour = decodePng(ammo.take(dataformat::tag::kPreviewMask));
     EXPECT_EQ(colour.width, 25);
     EXPECT_EQ(colour.channels, 3);
     EXPECT_EQ(colour.bitDepth, 8);
@@ -332,7 +333,7 @@ TEST(PackedData, GlyphSheetsHoldEveryCellOnAMaskedBackground) {
     const struct {
         const char* file;
         int width, height, originX, originY, cellW, cellH, gapX, gapY;
-    } sheets[] = {{"font.nl", 327, 236, 2, 2, 23, 37, 2, 2}, {"fonts.nl", 208, 130, 0, 0, 16, 26, 0, 0}};
+    } sheets[] = {{dataformat::kBigFontFile, 327, 236, 2, 2, 23, 37, 2, 2}, {dataformat::kSmallFontFile, 208, 130, 0, 0, 16, 26, 0, 0}};
     for (const auto& s : sheets) {
         SCOPED_TRACE(s.file);
         RecordWalk walk(recordsOf(s.file));

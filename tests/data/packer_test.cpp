@@ -7,6 +7,7 @@
 
 #include <minizip/unzip.h>
 
+#include "archive/data_format.h"
 #include "gallery_packer.h"
 #include "jpeg_codec.h"
 #include "png_codec.h"
@@ -65,7 +66,7 @@ TEST_F(PackerTest, GeneratedGalleryPacksIntoSevenFilesInLoadingOrder) {
     const DataFiles files = packGallery(folder_.string());
     std::vector<std::string> names;
     for (const auto& [name, data] : files) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"stuff.x", "back.nb", "figur.xx", "cur.nl", "font.nl", "fonts.nl", "muni.nl"}));
+    EXPECT_EQ(names, (std::vector<std::string>{dataformat::kStuffFile, dataformat::kBackgroundFile, dataformat::kFiguresFile, dataformat::kCursorFile, dataformat::kBigFontFile, dataformat::kSmallFontFile, dataformat::kAmmoFile}));
 
     // Appended behind an arbitrary "binary", the archive is still found.
     const fs::path game = folder_ / "game.bin", playable = folder_ / "playable";

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "highscore/highscore_table.h"
-#include "platform/file_key_value_store.h"
+#include "platform/posix/file_key_value_store.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

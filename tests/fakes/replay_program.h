@@ -1,36 +1,27 @@
 #pragma once
 
 #include <cstdint>
-#include <sstream>
+#include <optional>
 #include <string>
 
-#include "fakes/hand_mixed_audio.h"
-#include "fakes/headless_video.h"
-#include "fakes/manual_clock.h"
-#include "fakes/scripted_window_system.h"
+#include "fakes/fake_backend.h"
 #include "fakes/temporary_store.h"
-#include "platform/clock.h"
+#include "replay/replay_request.h"
 #include "replay/replay_session.h"
-#include "shell/application.h"
-#include "shell/game.h"
-#include "sound/sound_device.h"
+#include "shell/program.h"
 
-// The whole program on fakes, wired as the real one is: the game talks to a
-// replay session that stands in front of a scripted window system and a
+// The real Program on fakes, recording or replaying as the real one does: the
+// game talks to a replay session in front of scripted window messages and a
 // temporary store. The random numbers underneath are a fixed sequence of our
 // own, the clock is a manual one, and nothing really sleeps.
-struct ReplayProgram {
-    ReplayProgram()
-        : session(windows, store.store, underneath()),
-          video(platform::kFormat565),
-          sound(&audio),
-          game(services(), &sound),
-          app(game, sound, session.windows()) {
+struct ReplayProgram : FakeBackend {
+    ReplayProgram() : program(*this, underneath()) {
         // Only the script ends a recorded game, and nothing ends a replay but the file.
         windows.emptyPeeksBeforeClose = 1 << 30;
     }
 
     replay::ReplaySession::Underneath underneath() {
+        keyValueStore = &temporaryStore.store;
         replay::ReplaySession::Underneath u;
         u.clock = [this] { return clock.now(); };
         u.draw = [this] {
@@ -44,32 +35,19 @@ struct ReplayProgram {
         return u;
     }
 
-    platform::Services services() {
-        platform::Services s;
-        s.windows = &session.windows();
-        s.video = &video;
-        s.audio = &audio;
-        s.store = &session.store();
-        return s;
+    // What main does after the options: the session and the game on the program at programPath.
+    int run(const ReplayRequest& request, const std::string& programPath) {
+        if (const std::optional<int> code = program.start(request, programPath)) return *code;
+        return program.play(programPath);
     }
 
-    // What main does: the session first, then the game's own entry.
-    int run(const ReplayRequest& request, const std::string& programPath) {
-        if (const auto code = session.begin(request, programPath, err)) return *code;
-        game.lastScrollTick = platform::tickCount();
-        return session.end(app.winMain("\"" + programPath + "\""), err);
-    }
+    Game& game() { return program.game(); }
+    Application& app() { return program.application(); }
+    // What the program said went wrong.
+    const std::string& err() const { return told.problems; }
 
     std::uint32_t seed = 7;
     std::uint64_t slept = 0;  // milliseconds the session really waited
-    std::ostringstream err;
-    ManualClock clock;
-    ScriptedWindowSystem windows;
-    TemporaryStore store;
-    replay::ReplaySession session;
-    HeadlessVideo video;
-    HandMixedAudio audio;
-    SoundDevice sound;
-    Game game;
-    Application app;
+    TemporaryStore temporaryStore;
+    Program program;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/file_key_value_store.h"
+#include "platform/posix/file_key_value_store.h"
 
 // A file-backed key-value store on two roots in a fresh temporary folder,
 // removed with the object. The machine root exists only when asked for, as

@@ -8,10 +8,11 @@
 #include "archive/archive.h"
 #include "archive/archive_locator.h"
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "archive/tagged_records.h"
 #include "platform/game_error.h"
 
-const char* const kDataFileNames[7] = {"stuff.x", "back.nb", "figur.xx", "cur.nl", "font.nl", "fonts.nl", "muni.nl"};
+
 
 namespace {
 
@@ -81,7 +82,7 @@ void fuzzArchive(const std::uint8_t* data, std::size_t size, const EntryVisitor&
     if (!stream) {
         return;
     }
-    for (const char* name : kDataFileNames) {
+    for (const char* name : dataformat::kDataFileNames) {
         (void)archive.entrySize(name);
         if (stream->openEntry(name)) {
             visit(*stream, name);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "archive/archive_stream.h"
-#include "archive/image_records.h"
+#include "image/image_records.h"
 #include "display/surface.h"
 #include "platform/video_system.h"
 

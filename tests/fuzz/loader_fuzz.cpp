@@ -9,7 +9,7 @@
 #include "archive/archive.h"
 #include "archive/archive_locator.h"
 #include "archive/archive_stream.h"
-#include "archive/image_records.h"
+#include "image/image_records.h"
 #include "display/font.h"
 #include "display/surface.h"
 #include "fakes/archive_builder.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "fakes/archive_builder.h"
 #include "sound/sound_source_factory.h"
 
@@ -37,14 +38,14 @@ void decodeAsMusic(SoundSource& source) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fixture::Bytes record = fixture::record("S1", fixture::Bytes(data, data + size));
-    fixture::ArchiveFixture archive({{"stuff.x", record, false}});
+    const fixture::Bytes record = fixture::record(dataformat::tag::kMissSound, fixture::Bytes(data, data + size));
+    fixture::ArchiveFixture archive({{dataformat::kStuffFile, record, false}});
     ArchiveStream* stream = archive.stream();
     if (stream == nullptr) return 0;
     const SoundSourceFactory factory;
     for (int use = 0; use < 2; ++use) {
         char tag[2];
-        if (!stream->openEntry("stuff.x") || !stream->beginRecord(tag)) return 0;
+        if (!stream->openEntry(dataformat::kStuffFile) || !stream->beginRecord(tag)) return 0;
         auto source = factory.createSource(*stream);
         if (source) use == 0 ? decodeAsEffect(*source) : decodeAsMusic(*source);
         stream->closeEntry();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "archive/data_format.h"
 #include "image/jpeg_decoder.h"
 #include "image/mask_decoder.h"
 #include "image/picture_limits.h"
@@ -28,8 +29,8 @@ ArchiveStream* atFirstPayload(Entry& entry) {
 }
 
 TEST_P(Decoders, MaskMakesExactlyItsPixelsTransparent) {
-    Entry picture(record("JP", imagetest::crossPicture()));
-    Entry mask(record("PG", imagetest::crossMask()));
+    Entry picture(record(dataformat::tag::kJpeg, imagetest::crossPicture()));
+    Entry mask(record(dataformat::tag::kMask, imagetest::crossMask()));
     Surface s;
     ASSERT_TRUE(decodeJpeg(atFirstPayload(picture), &s, device_.get()));
     EXPECT_EQ(s.width(), 30);
@@ -47,7 +48,7 @@ TEST_P(Decoders, MaskMakesExactlyItsPixelsTransparent) {
 }
 
 TEST_P(Decoders, KeyGreyInThePictureStaysOpaque) {
-    Entry picture(record("JP", fixture::encodeJpeg(16, 16, [](std::int32_t, std::int32_t) {
+    Entry picture(record(dataformat::tag::kJpeg, fixture::encodeJpeg(16, 16, [](std::int32_t, std::int32_t) {
                       return fixture::Rgb{180, 180, 180};
                   })));
     Surface s;
@@ -60,7 +61,7 @@ TEST_P(Decoders, KeyGreyInThePictureStaysOpaque) {
 TEST_P(Decoders, PictureCutShortStillDecodes) {
     Bytes jpeg = fixture::encodeJpeg(64, 64, imagetest::reddish);
     jpeg.resize(jpeg.size() / 2);
-    Entry picture(record("JP", jpeg));
+    Entry picture(record(dataformat::tag::kJpeg, jpeg));
     Surface s;
     ASSERT_TRUE(decodeJpeg(atFirstPayload(picture), &s, device_.get()));
     EXPECT_EQ(s.width(), 64);
@@ -75,9 +76,9 @@ TEST_P(Decoders, BrokenOrOversizedDataFailsCleanly) {
     };
     const Bytes png = imagetest::crossMask();
     const Case jpegCases[] = {
-        {"empty JP", record("JP")},
-        {"not a JPEG", record("JP", Bytes(100, 0x42))},
-        {"too wide", record("JP", fixture::encodeJpeg(8200, 8, imagetest::reddish, 50))},
+        {"empty JP", record(dataformat::tag::kJpeg)},
+        {"not a JPEG", record(dataformat::tag::kJpeg, Bytes(100, 0x42))},
+        {"too wide", record(dataformat::tag::kJpeg, fixture::encodeJpeg(8200, 8, imagetest::reddish, 50))},
     };
     for (const Case& c : jpegCases) {
         Entry entry(c.entry);
@@ -91,12 +92,12 @@ TEST_P(Decoders, BrokenOrOversizedDataFailsCleanly) {
     Bytes damaged = png;
     damaged[damaged.size() / 2] ^= 0x5A;
     const Case maskCases[] = {
-        {"cut short at the end of the entry", record("PG", cut)},
-        {"damaged", record("PG", damaged)},
-        {"too tall", record("PG", fixture::encodeMask(1, 8193, [](std::int32_t, std::int32_t) { return true; }))},
+        {"cut short at the end of the entry", record(dataformat::tag::kMask, cut)},
+        {"damaged", record(dataformat::tag::kMask, damaged)},
+        {"too tall", record(dataformat::tag::kMask, fixture::encodeMask(1, 8193, [](std::int32_t, std::int32_t) { return true; }))},
     };
     for (const Case& c : maskCases) {
-        Entry picture(record("JP", imagetest::crossPicture()));
+        Entry picture(record(dataformat::tag::kJpeg, imagetest::crossPicture()));
         Surface s;
         ASSERT_TRUE(decodeJpeg(atFirstPayload(picture), &s, device_.get()));
         Entry entry(c.entry);
@@ -108,8 +109,8 @@ TEST_P(Decoders, BrokenOrOversizedDataFailsCleanly) {
 }
 
 TEST_P(Decoders, MaskLargerThanThePictureChangesOnlyThePicture) {
-    Entry picture(record("JP", fixture::encodeJpeg(20, 10, imagetest::reddish)));
-    Entry mask(record("PG", fixture::encodeMask(40, 30, [](std::int32_t x, std::int32_t) { return x % 2 == 0; })));
+    Entry picture(record(dataformat::tag::kJpeg, fixture::encodeJpeg(20, 10, imagetest::reddish)));
+    Entry mask(record(dataformat::tag::kMask, fixture::encodeMask(40, 30, [](std::int32_t x, std::int32_t) { return x % 2 == 0; })));
     Surface s;
     ASSERT_TRUE(decodeJpeg(atFirstPayload(picture), &s, device_.get()));
     ASSERT_TRUE(decodeMask(atFirstPayload(mask), &s));
@@ -119,9 +120,9 @@ TEST_P(Decoders, MaskLargerThanThePictureChangesOnlyThePicture) {
 
 TEST(PictureBudget, PicturesOfOneStreamShareItAcrossEntriesAndAreRefusedBeforeDecoding) {
     const auto device = platform::createOffscreenDevice(platform::kFormat565);
-    fixture::ArchiveFixture data({{"a.nl", record("JP", imagetest::crossPicture())},
-                                  {"b.nl", concat({record("JP", imagetest::crossPicture()),
-                                                   record("JP", fixture::encodeJpeg(10, 10, imagetest::reddish))})}});
+    fixture::ArchiveFixture data({{"a.nl", record(dataformat::tag::kJpeg, imagetest::crossPicture())},
+                                  {"b.nl", concat({record(dataformat::tag::kJpeg, imagetest::crossPicture()),
+                                                   record(dataformat::tag::kJpeg, fixture::encodeJpeg(10, 10, imagetest::reddish))})}});
     ArchiveStream* stream = data.stream();
     ASSERT_NE(stream, nullptr);
     // Leaves room for one 30x30 picture and then 100 pixels.

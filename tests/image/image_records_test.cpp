@@ -1,4 +1,5 @@
-#include "archive/image_records.h"
+#include "archive/data_format.h"
+#include "image/image_records.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,14 @@ using imagetest::Entry;
 Bytes sizeHeader(std::uint16_t version, std::uint32_t w, std::uint32_t h) {
     fixture::ByteWriter payload;
     payload.u16(version).u32(w).u32(h).u32(254).u32(254).u32(254).u32(46);
-    return record("MP", payload.take());
+    return record(dataformat::tag::kImageSize, payload.take());
 }
 
 class ImageRecords : public ::testing::Test {
 protected:
     std::unique_ptr<platform::VideoDevice> device_ = platform::createOffscreenDevice(platform::kFormat565);
-    const Bytes jp_ = record("JP", imagetest::crossPicture());
-    const Bytes pg_ = record("PG", imagetest::crossMask());
+    const Bytes jp_ = record(dataformat::tag::kJpeg, imagetest::crossPicture());
+    const Bytes pg_ = record(dataformat::tag::kMask, imagetest::crossMask());
 };
 
 TEST_F(ImageRecords, ReadsWithAndWithoutSizeHeader) {
@@ -34,10 +35,10 @@ TEST_F(ImageRecords, ReadsWithAndWithoutSizeHeader) {
     };
     const Case cases[] = {
         {"plain", concat({jp_, pg_})},
-        {"second IEND", concat({jp_, record("PG", doubleEnd)})},
+        {"second IEND", concat({jp_, record(dataformat::tag::kMask, doubleEnd)})},
         {"size header among others",
-         concat({record("FC", fixture::u32le(1)), record("TN", Bytes(40, 1)), sizeHeader(10, 30, 30), jp_, pg_,
-                 record("OR", Bytes(9, 2))})},
+         concat({record(dataformat::tag::kFrameCount, fixture::u32le(1)), record(dataformat::tag::kPreview, Bytes(40, 1)), sizeHeader(10, 30, 30), jp_, pg_,
+                 record(dataformat::tag::kPreviewMask, Bytes(9, 2))})},
     };
     for (const Case& c : cases) {
         Entry entry(c.data);
@@ -62,7 +63,7 @@ TEST_F(ImageRecords, EndOfDataDecidesBySizeHeaderAndPicture) {
         {"MP and JP only", concat({sizeHeader(10, 30, 30), jp_}), true},
         {"JP only", jp_, false},
         {"MP version 9", concat({sizeHeader(9, 30, 30), jp_, pg_}), false},
-        {"MP too short", concat({record("MP", Bytes{10, 0, 30}), jp_, pg_}), false},
+        {"MP too short", concat({record(dataformat::tag::kImageSize, Bytes{10, 0, 30}), jp_, pg_}), false},
         {"MP absurd size", concat({sizeHeader(10, 100000, 30), jp_, pg_}), false},
         {"nothing", Bytes{}, false},
     };
@@ -81,7 +82,7 @@ TEST_F(ImageRecords, MaskBeforePictureLeavesItUnmasked) {
     EXPECT_TRUE(s.isOpaqueAt(0, 0));
     char tag[2];
     ASSERT_TRUE(entry.stream()->beginRecord(tag));  // the stream stopped behind "JP"
-    EXPECT_TRUE(tagEquals(tag, "PG"));
+    EXPECT_TRUE(tagEquals(tag, dataformat::tag::kMask));
 }
 
 TEST_F(ImageRecords, SurfaceStillHoldingAPictureNeedsASizeHeader) {
@@ -98,20 +99,20 @@ TEST_F(ImageRecords, SurfaceStillHoldingAPictureNeedsASizeHeader) {
 }
 
 TEST_F(ImageRecords, PairLeavesTheMaskRecordCurrent) {
-    Entry entry(concat({record("ST"), jp_, record("PG"), record("SH")}));
+    Entry entry(concat({record(dataformat::tag::kTitleScreen), jp_, record(dataformat::tag::kMask), record(dataformat::tag::kHighscoreScreen)}));
     ArchiveStream* stream = entry.stream();
     char tag[2];
     ASSERT_TRUE(stream->beginRecord(tag));
     ASSERT_TRUE(stream->endRecord());
     Surface s;
     ASSERT_TRUE(readImagePair(stream, &s, device_.get()));
-    EXPECT_TRUE(stream->tagIs("PG"));
+    EXPECT_TRUE(stream->tagIs(dataformat::tag::kMask));
     EXPECT_TRUE(s.isOpaqueAt(0, 0));
     ASSERT_TRUE(stream->endRecord());
     ASSERT_TRUE(stream->beginRecord(tag));
-    EXPECT_TRUE(tagEquals(tag, "SH"));
+    EXPECT_TRUE(tagEquals(tag, dataformat::tag::kHighscoreScreen));
 
-    Entry broken(concat({record("JP"), record("PG")}));
+    Entry broken(concat({record(dataformat::tag::kJpeg), record(dataformat::tag::kMask)}));
     EXPECT_FALSE(readImagePair(broken.stream(), &s, device_.get()));
     EXPECT_FALSE(readImagePair(nullptr, &s, device_.get()));
 }

@@ -3,7 +3,6 @@
 // frames, the same score and the same table as the recorded game did.
 #include <gtest/gtest.h>
 
-#include <md5.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "platform/messages.h"
 #include "replay/replay_reader.h"
 #include "fakes/replay_program.h"
+#include "platform/md5_digest.h"
 
 using namespace platform;
 
@@ -53,16 +53,14 @@ class PlayedProgram : public ReplayProgram {
 public:
     // escapeAt: a replay's viewer presses Escape at that frame.
     explicit PlayedProgram(bool scripted, int escapeAt = -1) : scripted_(scripted), escapeAt_(escapeAt) {
-        MD5Init(&frames_);
         windows.onClientRect = [this] { onFrame(); };
     }
 
     Observed play(const ReplayRequest& request, const std::string& programPath) {
         Observed o;
         o.exitCode = run(request, programPath);
-        std::uint8_t d[16];
-        MD5Final(d, &frames_);
-        o.frames = hex(d, sizeof d);
+        const platform::Md5Digest d = frames_.finish();
+        o.frames = hex(d.data(), d.size());
         o.frameCount = frameCount_;
         o.offeredScore = offeredScore_;
         o.table = table_;
@@ -76,12 +74,12 @@ public:
 private:
     void onFrame() {
         if (++frameCount_ == kMostFrames) {
-            ADD_FAILURE() << "the run does not end; state " << static_cast<int>(game.state);
+            ADD_FAILURE() << "the run does not end; state " << static_cast<int>(game().state);
             post(WM_CLOSE);
         }
         digestBackBuffer();
-        if (game.state == GameState::Highscore && offeredScore_ < 0) offeredScore_ = game.screen.highscores.newScore;
-        if (game.state == GameState::Title && offeredScore_ >= 0 && table_.empty()) table_ = game.screen.highscores.text();
+        if (game().state == GameState::Highscore && offeredScore_ < 0) offeredScore_ = game().screen.highscores.newScore;
+        if (game().state == GameState::Title && offeredScore_ >= 0 && table_.empty()) table_ = game().screen.highscores.text();
         if (frameCount_ == escapeAt_) post(WM_KEYDOWN, VK_ESCAPE);
         // A recorded frame takes 20 ms; a replay's time is what it waits.
         if (scripted_) {
@@ -91,11 +89,11 @@ private:
     }
 
     void digestBackBuffer() {
-        VideoSurface* back = game.display.backBuffer();
+        VideoSurface* back = game().display.backBuffer();
         LockedPixels px;
         if (back == nullptr || !back->lockReadOnly(px)) return;
         const std::size_t rowBytes = static_cast<std::size_t>(px.width) * (px.format.bitCount / 8);
-        for (std::int32_t y = 0; y < px.height; ++y) MD5Update(&frames_, px.pixels + y * px.pitch, rowBytes);
+        for (std::int32_t y = 0; y < px.height; ++y) frames_.update(px.pixels + y * px.pitch, rowBytes);
         back->unlock();
     }
 
@@ -107,9 +105,9 @@ private:
 
     // A figure on screen, if there is one.
     bool aim(std::int32_t& x, std::int32_t& y) {
-        for (std::int32_t i = 0; i < game.world.typeCount(); ++i) {
-            for (const Figure& f : game.world.typeAt(i)->figures) {
-                if (f.screenX >= 0 && f.screenX < game.screen.width && f.drawnY >= 0 && f.drawnY < game.screen.height) {
+        for (std::int32_t i = 0; i < game().world.typeCount(); ++i) {
+            for (const Figure& f : game().world.typeAt(i)->figures) {
+                if (f.screenX >= 0 && f.screenX < game().screen.width && f.drawnY >= 0 && f.drawnY < game().screen.height) {
                     x = f.screenX;
                     y = f.drawnY;
                     return true;
@@ -121,16 +119,16 @@ private:
 
     void script() {
         // Outcomes of the previous frame's input.
-        if (game.state == GameState::Playing && lastShots_ >= 0) {
-            if (game.screen.shotsLeft < lastShots_) (game.screen.score != lastScore_ ? hits : misses) += 1;
-            if (game.screen.shotsLeft > lastShots_) ++reloads;
-            if (game.scrollX != lastScroll_) (keyHeld_ ? scrolledByKeys : scrolledByMouse) = true;
+        if (game().state == GameState::Playing && lastShots_ >= 0) {
+            if (game().screen.shotsLeft < lastShots_) (game().screen.score != lastScore_ ? hits : misses) += 1;
+            if (game().screen.shotsLeft > lastShots_) ++reloads;
+            if (game().scrollX != lastScroll_) (keyHeld_ ? scrolledByKeys : scrolledByMouse) = true;
         }
-        lastShots_ = game.screen.shotsLeft;
-        lastScore_ = game.screen.score;
-        lastScroll_ = game.scrollX;
+        lastShots_ = game().screen.shotsLeft;
+        lastScore_ = game().screen.score;
+        lastScroll_ = game().scrollX;
 
-        switch (game.state) {
+        switch (game().state) {
             case GameState::Title:
                 if (!roundStarted_ && frameCount_ > 3) {
                     click(320, 240);
@@ -145,14 +143,14 @@ private:
                 if (p == 4) { post(WM_KEYDOWN, VK_RIGHT); keyHeld_ = true; }
                 if (p == 14) { post(WM_KEYUP, VK_RIGHT); }
                 if (p == 16) keyHeld_ = false;
-                if (p == 30) post(WM_MOUSEMOVE, 0, pointParam(game.screen.width - 1, 200));
+                if (p == 30) post(WM_MOUSEMOVE, 0, pointParam(game().screen.width - 1, 200));
                 if (p == 45) post(WM_MOUSEMOVE, 0, pointParam(320, 240));
                 if (p % 3 != 0 || (p > 25 && p < 50)) break;
                 std::int32_t x = 0, y = 0;
-                if (!game.screen.hasShots()) {
+                if (!game().screen.hasShots()) {
                     post(WM_RBUTTONDOWN);
                 } else if (p % 9 == 0 || !aim(x, y)) {
-                    click(3, game.screen.height - 3);  // the corner, where no figure flies
+                    click(3, game().screen.height - 3);  // the corner, where no figure flies
                 } else {
                     click(x, y);
                 }
@@ -162,9 +160,9 @@ private:
                 if (leaving_) {
                     if (!toCredits_) post(WM_KEYDOWN, VK_ESCAPE);
                     toCredits_ = true;
-                } else if (game.screen.highscores.isUncovered() && ++uncoveredFrames_ == 2) {
+                } else if (game().screen.highscores.isUncovered() && ++uncoveredFrames_ == 2) {
                     // The score is offered while the first uncovered frame is drawn.
-                    if (game.screen.highscores.editRow >= 0) {
+                    if (game().screen.highscores.editRow >= 0) {
                         for (const char c : std::string("Rekorder")) post(WM_CHAR, static_cast<WParam>(c));
                         post(WM_CHAR, 8);  // Backspace
                         post(WM_CHAR, 13);
@@ -184,7 +182,7 @@ private:
 
     bool scripted_;
     int escapeAt_;
-    MD5_CTX frames_;
+    platform::Md5 frames_;
     int frameCount_ = 0;
     std::int32_t offeredScore_ = -1;
     std::string table_;
@@ -243,14 +241,14 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
     std::uint64_t recordedSpan = 0;
     {
         PlayedProgram run(true);
-        seedTable(run.store);
+        seedTable(run.temporaryStore);
         if (HasFatalFailure()) return;
         ReplayRequest request;
         request.recordPath = recording();
         const std::uint32_t start = run.clock.now();
         recorded = run.play(request, *program_);
         recordedSpan = run.clock.now() - start;
-        EXPECT_EQ(recorded.exitCode, 0) << run.err.str();
+        EXPECT_EQ(recorded.exitCode, 0) << run.err();
         EXPECT_GT(run.hits, 0);
         EXPECT_GT(run.misses, 0);
         EXPECT_GT(run.reloads, 0);
@@ -276,15 +274,15 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         request.replayPath = recording();
         request.fast = true;
         const Observed replayed = run.play(request, *program_);
-        EXPECT_EQ(replayed.exitCode, 0) << run.err.str();
-        EXPECT_EQ(run.err.str(), "");
+        EXPECT_EQ(replayed.exitCode, 0) << run.err();
+        EXPECT_EQ(run.err(), "");
         EXPECT_EQ(replayed.frameCount, recorded.frameCount) << "replay " << i;
         EXPECT_EQ(replayed.frames, recorded.frames) << "replay " << i;
         EXPECT_EQ(replayed.offeredScore, recorded.offeredScore) << "replay " << i;
         EXPECT_EQ(replayed.table, recorded.table) << "replay " << i;
 
         HighscoreTable stored;
-        stored.setStore(&run.store.store);
+        stored.setStore(&run.temporaryStore.store);
         EXPECT_FALSE(stored.load(kTableName)) << "a replay saves no table";
     }
 
@@ -306,7 +304,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         request.fast = true;
         const Observed stopped = run.play(request, *program_);
         EXPECT_EQ(stopped.exitCode, 0) << "Escape ends a replay as the viewer wants";
-        EXPECT_EQ(run.err.str(), "");
+        EXPECT_EQ(run.err(), "");
         EXPECT_LE(stopped.frameCount, 101);
     }
     {
@@ -333,9 +331,9 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         request.fast = true;
         const Observed parted = run.play(request, *program_);
         EXPECT_EQ(parted.exitCode, 2);
-        EXPECT_NE(run.err.str().find("the game asked for a random number where the recording holds"),
+        EXPECT_NE(run.err().find("the game asked for a random number where the recording holds"),
                   std::string::npos)
-            << run.err.str();
+            << run.err();
     }
     for (const double share : {0.5, 0.97}) {
         PlayedProgram run(false);
@@ -344,7 +342,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         request.fast = true;
         const Observed cut = run.play(request, *program_);
         EXPECT_EQ(cut.exitCode, 2) << share;
-        EXPECT_NE(run.err.str().find("cut.rec: the "), std::string::npos) << run.err.str();
+        EXPECT_NE(run.err().find("cut.rec: the "), std::string::npos) << run.err();
         EXPECT_GT(cut.frameCount, 10) << "what the file holds is played";
         EXPECT_LT(cut.frameCount, recorded.frameCount);
     }

@@ -1,34 +1,30 @@
 #pragma once
 
-#include "fakes/hand_mixed_audio.h"
-#include "fakes/headless_video.h"
-#include "fakes/manual_clock.h"
-#include "fakes/scripted_window_system.h"
+#include "fakes/fake_backend.h"
 #include "shell/application.h"
 #include "shell/game.h"
+#include "shell/program.h"
 #include "sound/sound_device.h"
 
-// The whole program on fakes: a manual clock, scripted window messages, a
-// video library without a screen, a hand-driven sound output, the game and
-// the shell.
-struct FakeProgram {
+// The whole program on fakes, built by the real Program: a manual clock,
+// scripted window messages, a video library without a screen, a hand-driven
+// sound output, the game and the shell. Nothing is recorded or replayed.
+struct FakeProgram : FakeBackend {
     explicit FakeProgram(
         platform::VideoSystem::Availability availability = platform::VideoSystem::Availability::Ready)
-        : video(platform::kFormat565, availability), sound(&audio), game(services(), &sound), app(game, sound, windows) {}
+        : FakeBackend(platform::kFormat565, availability),
+          program(*this),
+          sound(started(program).sound()),
+          game(program.game()),
+          app(program.application()) {}
 
-    platform::Services services() {
-        platform::Services s;
-        s.windows = &windows;
-        s.video = &video;
-        s.audio = &audio;
-        return s;
+    static Program& started(Program& p) {
+        p.start(ReplayRequest(), std::string());
+        return p;
     }
 
-    ManualClock clock;
-    ScriptedWindowSystem windows;
-    HeadlessVideo video;
-    HandMixedAudio audio;
-    SoundDevice sound;
-    Game game;
-    Application app;
+    Program program;
+    SoundDevice& sound;
+    Game& game;
+    Application& app;
 };

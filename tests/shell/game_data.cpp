@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "archive/data_format.h"
 #include "fakes/ogg_fixture.h"
 #include "fakes/picture_encoder.h"
 
@@ -19,7 +20,7 @@ Bytes settingsRecord(const Settings& s) {
     w.u8(s.hasTitleImage).u8(s.hasHighscoreImage).u8(s.hasEndImage).u8(s.startFullscreen);
     std::string name = s.highscoreName.substr(0, 31);
     w.text(name).zeros(31 - name.size());
-    return fixture::record("SS", w.take());
+    return fixture::record(dataformat::tag::kSettings, w.take());
 }
 
 Bytes imageRecords(std::int32_t width, std::int32_t height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
@@ -31,30 +32,30 @@ Bytes imageRecords(std::int32_t width, std::int32_t height, std::uint8_t r, std:
     if (masked) {
         mask = fixture::encodeMask(width, height, [](std::int32_t x, std::int32_t y) { return (x + y) % 2 == 0; });
     }
-    return fixture::concat({fixture::record("JP", jpeg), fixture::record("PG", mask)});
+    return fixture::concat({fixture::record(dataformat::tag::kJpeg, jpeg), fixture::record(dataformat::tag::kMask, mask)});
 }
 
 Bytes stuffFile(const Settings& s, bool settingsFirst) {
     // Encoded once: every test's program carries the same sounds.
     static const Bytes sounds = fixture::concat(
-        {fixture::record("S1", fixture::oggSound(2205, 1)), fixture::record("S2", fixture::oggSound(1500, 2)),
-         fixture::record("S3", Bytes(20, 3)), fixture::record("S4", fixture::oggSound(13230, 4))});
+        {fixture::record(dataformat::tag::kMissSound, fixture::oggSound(2205, 1)), fixture::record(dataformat::tag::kEmptySound, fixture::oggSound(1500, 2)),
+         fixture::record(dataformat::tag::kReloadSound, Bytes(20, 3)), fixture::record(dataformat::tag::kMusic, fixture::oggSound(13230, 4))});
     const Bytes settings = settingsRecord(s);
     return fixture::concat({settingsFirst ? settings : sounds, settingsFirst ? sounds : settings,
-                            fixture::record("ST"), imageRecords(640, 498, 200, 40, 40),
-                            fixture::record("SH"), imageRecords(640, 480, 40, 200, 40),
-                            fixture::record("SE"), imageRecords(640, 480, 40, 40, 200)});
+                            fixture::record(dataformat::tag::kTitleScreen), imageRecords(640, 498, 200, 40, 40),
+                            fixture::record(dataformat::tag::kHighscoreScreen), imageRecords(640, 480, 40, 200, 40),
+                            fixture::record(dataformat::tag::kEndScreen), imageRecords(640, 480, 40, 40, 200)});
 }
 
 std::map<std::string, Bytes> gameFiles(const Settings& s) {
     std::map<std::string, Bytes> files;
-    files["stuff.x"] = stuffFile(s);
-    files["back.nb"] = fixture::record("PI", fixture::u32le(0));
-    files["figur.xx"] = fixture::concat({fixture::record("F1", fixture::u32le(0)), fixture::record("F4", fixture::u32le(0))});
-    files["cur.nl"] = imageRecords(30, 30, 250, 250, 250, true);
-    files["font.nl"] = imageRecords(327, 236, 255, 255, 255, true);
-    files["fonts.nl"] = imageRecords(208, 130, 255, 255, 255, true);
-    files["muni.nl"] = imageRecords(25, 25, 200, 160, 40);
+    files[dataformat::kStuffFile] = stuffFile(s);
+    files[dataformat::kBackgroundFile] = fixture::record(dataformat::tag::kLayerCount, fixture::u32le(0));
+    files[dataformat::kFiguresFile] = fixture::concat({fixture::record(dataformat::tag::kTypeCount, fixture::u32le(0)), fixture::record(dataformat::tag::kLookCount, fixture::u32le(0))});
+    files[dataformat::kCursorFile] = imageRecords(30, 30, 250, 250, 250, true);
+    files[dataformat::kBigFontFile] = imageRecords(327, 236, 255, 255, 255, true);
+    files[dataformat::kSmallFontFile] = imageRecords(208, 130, 255, 255, 255, true);
+    files[dataformat::kAmmoFile] = imageRecords(25, 25, 200, 160, 40);
     return files;
 }
 

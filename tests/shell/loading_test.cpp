@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/data_format.h"
 #include "loaded_game.h"
 #include "platform/problem_report.h"
 #include "shell/command_line.h"
@@ -18,7 +19,7 @@ TEST_F(LoadedGameTest, ProgressFollowsTheEntrySizesAndEndsOnTheTitle) {
     const auto files = gamedata::gameFiles(settings);
     start(files);
 
-    const std::int64_t stuff = static_cast<std::int64_t>(files.at("stuff.x").size());
+    const std::int64_t stuff = static_cast<std::int64_t>(files.at(dataformat::kStuffFile).size());
     std::int64_t total = 0;
     for (const auto& f : files) total += static_cast<std::int64_t>(f.second.size());
     std::vector<std::int32_t> expected;
@@ -26,7 +27,7 @@ TEST_F(LoadedGameTest, ProgressFollowsTheEntrySizesAndEndsOnTheTitle) {
     expected.push_back(static_cast<std::int32_t>(done * 100 / total));
     done = stuff / 3 + (2 * stuff) / 3;
     expected.push_back(static_cast<std::int32_t>(done * 100 / total));
-    for (const char* name : {"back.nb", "figur.xx", "cur.nl", "font.nl", "fonts.nl", "muni.nl"}) {
+    for (const char* name : {dataformat::kBackgroundFile, dataformat::kFiguresFile, dataformat::kCursorFile, dataformat::kBigFontFile, dataformat::kSmallFontFile, dataformat::kAmmoFile}) {
         done += static_cast<std::int64_t>(files.at(name).size());
         expected.push_back(static_cast<std::int32_t>(done * 100 / total));
     }
@@ -64,7 +65,7 @@ TEST_F(LoadedGameTest, SettingsBeforeTheSoundsEndTheFirstPhaseEarly) {
     gamedata::Settings settings;
     settings.roundSeconds = 5;
     auto files = gamedata::gameFiles(settings);
-    files["stuff.x"] = gamedata::stuffFile(settings, true);
+    files[dataformat::kStuffFile] = gamedata::stuffFile(settings, true);
     start(files);
     EXPECT_EQ(game.screen.roundSeconds, 5);
     EXPECT_FALSE(game.screen.missSound.isLoaded()) << "the sounds behind the settings are not read";
@@ -73,7 +74,7 @@ TEST_F(LoadedGameTest, SettingsBeforeTheSoundsEndTheFirstPhaseEarly) {
 
 TEST_F(LoadedGameTest, AMissingEntryKeepsTheLoadingScreen) {
     auto files = gamedata::gameFiles();
-    files.erase("fonts.nl");
+    files.erase(dataformat::kSmallFontFile);
     start(files);
     EXPECT_EQ(game.state, GameState::Loading);
     ASSERT_FALSE(progress.empty());
@@ -103,7 +104,7 @@ protected:
 
 TEST_F(LoadingStopTest, AMissingEntryIsNamedOnce) {
     auto files = gamedata::gameFiles();
-    files.erase("fonts.nl");
+    files.erase(dataformat::kSmallFontFile);
     const auto lines = startSaying(files);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "the game data has no \"fonts.nl\"; loading stops here");
@@ -112,7 +113,7 @@ TEST_F(LoadingStopTest, AMissingEntryIsNamedOnce) {
 TEST_F(LoadingStopTest, DamagedDataNamesItsFileAndLastRecord) {
     auto files = gamedata::gameFiles();
     // The figure file is its "F1" record and its "F4" record: cut, the "F4" is missing.
-    files["figur.xx"].resize(files["figur.xx"].size() / 2);
+    files[dataformat::kFiguresFile].resize(files[dataformat::kFiguresFile].size() / 2);
     const auto lines = startSaying(files);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0],
@@ -124,7 +125,7 @@ TEST_F(LoadingStopTest, AThrowingLoaderIsReportedLikeAFailingOne) {
     auto files = gamedata::gameFiles();
     // The title picture's JPEG loses its start marker: no title, so no grey
     // copy of it can be made either, and that ends the phase by exception.
-    gamedata::Bytes& stuff = files["stuff.x"];
+    gamedata::Bytes& stuff = files[dataformat::kStuffFile];
     std::size_t at = 0;
     while (at + 8 < stuff.size() && !(stuff[at] == 'J' && stuff[at + 1] == 'P' && stuff[at + 6] == 0xFF && stuff[at + 7] == 0xD8))
         ++at;
@@ -185,8 +186,8 @@ TEST_F(LoadedGameTest, EffectsAreHeardOnlyWhileTheWindowIsInTheForeground) {
 }
 
 TEST(SettingsRecord, ASizeFromARecordCutShortIsRefusedToo) {
-    const auto data = fixture::singleEntry("stuff.x", fixture::record("SS", fixture::u32le(0x80000000u)));
-    ASSERT_TRUE(data->stream() && data->stream()->openEntry("stuff.x"));
+    const auto data = fixture::singleEntry(dataformat::kStuffFile, fixture::record(dataformat::tag::kSettings, fixture::u32le(0x80000000u)));
+    ASSERT_TRUE(data->stream() && data->stream()->openEntry(dataformat::kStuffFile));
     GameScreen screen;
     EXPECT_FALSE(screen.loadSoundsAndSettings(data->stream(), nullptr));
     EXPECT_EQ(screen.width, 640);

@@ -1,5 +1,6 @@
 #include "round_data.h"
 
+#include "archive/data_format.h"
 #include "fakes/archive_builder.h"
 
 namespace rounddata {
@@ -12,14 +13,14 @@ using fixture::u32le;
 namespace {
 
 Bytes solidPicture(std::int32_t w, std::int32_t h, fixture::Rgb colour) {
-    return concat({record("JP", fixture::encodeJpeg(w, h, [colour](std::int32_t, std::int32_t) { return colour; })),
-                   record("PG")});
+    return concat({record(dataformat::tag::kJpeg, fixture::encodeJpeg(w, h, [colour](std::int32_t, std::int32_t) { return colour; })),
+                   record(dataformat::tag::kMask)});
 }
 
 Bytes animation(std::int32_t frames, std::uint32_t ms, std::int32_t size, fixture::Rgb colour) {
     ByteWriter timings;
     for (std::int32_t i = 0; i < frames; ++i) timings.u32(ms);
-    Bytes out = concat({record("FC", u32le(static_cast<std::uint32_t>(frames))), record("TI", timings.take())});
+    Bytes out = concat({record(dataformat::tag::kFrameCount, u32le(static_cast<std::uint32_t>(frames))), record(dataformat::tag::kTimings, timings.take())});
     for (std::int32_t i = 0; i < frames; ++i) out = concat({out, solidPicture(size, size, colour)});
     return out;
 }
@@ -27,7 +28,7 @@ Bytes animation(std::int32_t frames, std::uint32_t ms, std::int32_t size, fixtur
 }  // namespace
 
 Bytes landscapeFile(const std::vector<LayerSpec>& layers) {
-    Bytes out = record("PI", u32le(static_cast<std::uint32_t>(layers.size())));
+    Bytes out = record(dataformat::tag::kLayerCount, u32le(static_cast<std::uint32_t>(layers.size())));
     for (const LayerSpec& l : layers) {
         const fixture::Rgb c = l.colour;
         const std::int32_t from = l.opaqueFromY;
@@ -35,19 +36,19 @@ Bytes landscapeFile(const std::vector<LayerSpec>& layers) {
         const Bytes mask =
             from <= 0 ? Bytes{}
                       : fixture::encodeMask(l.width, 480, [from](std::int32_t, std::int32_t y) { return y < from; });
-        out = concat({out, record("JP", jpeg), record("PG", mask)});
+        out = concat({out, record(dataformat::tag::kJpeg, jpeg), record(dataformat::tag::kMask, mask)});
     }
     return out;
 }
 
 Bytes figureFile(const std::vector<FigureSpec>& types) {
-    Bytes out = record("F1", u32le(static_cast<std::uint32_t>(types.size())));
+    Bytes out = record(dataformat::tag::kTypeCount, u32le(static_cast<std::uint32_t>(types.size())));
     for (std::size_t i = 0; i < types.size(); ++i) {
         const FigureSpec& t = types[i];
         if (t.dies) {
             ByteWriter death;
             death.u32(static_cast<std::uint32_t>(i)).u8(1);
-            out = concat({out, record("EX", death.take()), animation(2, 300, 16, kBurstColour)});
+            out = concat({out, record(dataformat::tag::kDeathLook, death.take()), animation(2, 300, 16, kBurstColour)});
         }
         ByteWriter p;
         p.u32(static_cast<std::uint32_t>(i));
@@ -56,11 +57,11 @@ Bytes figureFile(const std::vector<FigureSpec>& types) {
             p.u32(static_cast<std::uint32_t>(v));
         }
         p.u8(0);
-        out = concat({out, record("F3", p.take())});
+        out = concat({out, record(dataformat::tag::kTypeParameters, p.take())});
     }
-    out = concat({out, record("F4", u32le(static_cast<std::uint32_t>(types.size())))});
+    out = concat({out, record(dataformat::tag::kLookCount, u32le(static_cast<std::uint32_t>(types.size())))});
     for (std::size_t i = 0; i < types.size(); ++i) {
-        out = concat({out, animation(2, 150, kLookSize, kLookColour), record("F6", u32le(static_cast<std::uint32_t>(i)))});
+        out = concat({out, animation(2, 150, kLookSize, kLookColour), record(dataformat::tag::kLookId, u32le(static_cast<std::uint32_t>(i)))});
     }
     return out;
 }
@@ -89,8 +90,8 @@ const std::vector<FigureSpec>& figureTypes() {
 
 std::map<std::string, Bytes> roundFiles(const gamedata::Settings& s) {
     std::map<std::string, Bytes> files = gamedata::gameFiles(s);
-    files["back.nb"] = landscapeFile(landscape());
-    files["figur.xx"] = figureFile(figureTypes());
+    files[dataformat::kBackgroundFile] = landscapeFile(landscape());
+    files[dataformat::kFiguresFile] = figureFile(figureTypes());
     return files;
 }
 

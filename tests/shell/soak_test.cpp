@@ -13,15 +13,14 @@
 
 #include "game_data.h"
 #include "round_data.h"
-#include "fakes/headless_video.h"
-#include "fakes/manual_clock.h"
-#include "fakes/scripted_window_system.h"
+#include "fake_program.h"
+#include "fakes/fake_backend.h"
 #include "fakes/temporary_store.h"
 #include "platform/random.h"
 #include "shell/application.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
-#include "sound/sound_device.h"
+#include "shell/program.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -50,24 +49,21 @@ std::size_t heapInUse() {
 #endif
 }
 
-struct SoakProgram {
-    SoakProgram() : video(kFormat565), game(services()), sound(nullptr), app(game, sound, windows) {}
-
-    Services services() {
-        Services s;
-        s.windows = &windows;
-        s.video = &video;
-        s.store = &store.store;
-        return s;
+// The real program on fakes, with a store and without a sound output.
+struct SoakBackend : FakeBackend {
+    SoakBackend() {
+        keyValueStore = &temporaryStore.store;
+        silent = true;
     }
+    TemporaryStore temporaryStore;
+};
 
-    ManualClock clock;
-    ScriptedWindowSystem windows;
-    HeadlessVideo video;
-    TemporaryStore store;
-    Game game;
-    SoundDevice sound;
-    Application app;
+struct SoakProgram : SoakBackend {
+    SoakProgram() : program(*this), game(FakeProgram::started(program).game()), app(program.application()) {}
+
+    Program program;
+    Game& game;
+    Application& app;
 };
 
 class Soak : public ::testing::Test, protected SoakProgram {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "archive/data_format.h"
 #include "fakes/manual_clock.h"
 #include "sound/ogg_vorbis_sound.h"
 #include "sound/sound_channel.h"
@@ -106,7 +107,7 @@ TEST_F(ChannelTest, WithoutAWorkingDeviceEveryChannelStaysSilentAndHarmless) {
 
         SoundChannel effect;
         SoundStream music;
-        RecordStream effectRecord(record), musicRecord(record, "S4");
+        RecordStream effectRecord(record), musicRecord(record, dataformat::tag::kMusic);
         EXPECT_TRUE(effect.load(effectRecord.get(), false, &device)) << "silence is no failure: " << c.what;
         EXPECT_TRUE(music.open(musicRecord.get(), &device));
         EXPECT_FALSE(effect.isLoaded()) << c.what;
@@ -126,7 +127,7 @@ TEST_F(ChannelTest, SoundsLoadedBeforeTheDeviceWasReleasedStayHarmless) {
     auto channel = std::make_unique<SoundChannel>();
     load(*channel, record);
     SoundStream music;
-    RecordStream musicRecord(record, "S4");
+    RecordStream musicRecord(record, dataformat::tag::kMusic);
     music.open(musicRecord.get(), &out.device);
     music.playLooped();
     out.device.release();
@@ -141,7 +142,7 @@ TEST_F(ChannelTest, EffectsAreSilentInTheBackgroundWhileTheMusicGoesOn) {
     SoundChannel effect;
     load(effect, record);
     SoundStream music;
-    RecordStream musicRecord(record, "S4");
+    RecordStream musicRecord(record, dataformat::tag::kMusic);
     music.open(musicRecord.get(), &out.device);
     music.playLooped();
     out.device.setForeground(false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "fakes/archive_builder.h"
 #include "fakes/hand_mixed_audio.h"
 #include "fakes/ogg_fixture.h"
@@ -13,10 +14,10 @@
 // the way the loaders hand it over.
 class RecordStream {
 public:
-    explicit RecordStream(const fixture::Bytes& payload, const char* tag = "S1")
-        : archive_(fixture::singleEntry("stuff.x", fixture::record(tag, payload))) {
+    explicit RecordStream(const fixture::Bytes& payload, const char* tag = dataformat::tag::kMissSound)
+        : archive_(fixture::singleEntry(dataformat::kStuffFile, fixture::record(tag, payload))) {
         char read[2];
-        ok_ = archive_->stream() && archive_->stream()->openEntry("stuff.x") && archive_->stream()->beginRecord(read);
+        ok_ = archive_->stream() && archive_->stream()->openEntry(dataformat::kStuffFile) && archive_->stream()->beginRecord(read);
     }
     ArchiveStream* get() const { return ok_ ? archive_->stream() : nullptr; }
 

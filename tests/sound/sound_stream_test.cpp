@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "archive/data_format.h"
 #include "fakes/manual_clock.h"
 #include "sound/sound_stream.h"
 #include "sound_fixture.h"
@@ -85,7 +86,7 @@ TEST_F(StreamRig, LoopedMusicIsTheDecodedSoundRepeatedWithoutGapOrRepetition) {
         const Bytes record = fixture::oggSound(c.frames);
         const std::vector<std::int16_t> whole = fixture::decodeWhole(record);
         ASSERT_EQ(whole.size(), c.frames);
-        RecordStream record_(record, "S4");
+        RecordStream record_(record, dataformat::tag::kMusic);
         ASSERT_TRUE(stream.open(record_.get(), &out.device));
         ASSERT_EQ(stream.state(), SoundStream::State::Loaded);
         ASSERT_TRUE(stream.playLooped());
@@ -171,7 +172,7 @@ TEST_F(StreamRig, AStreamWithoutLoopFinishesWithinOneRefillAfterItsData) {
 TEST_F(StreamRig, AfterAStallLongerThanTheRingTheMusicGoesOnWhereItHadGot) {
     const Bytes record = fixture::oggSound(30000);
     const std::vector<std::int16_t> whole = fixture::decodeWhole(record);
-    RecordStream record_(record, "S4");
+    RecordStream record_(record, dataformat::tag::kMusic);
     stream.open(record_.get(), &out.device);
     stream.playLooped();
     for (int i = 0; i < 50; ++i) frame(735);
@@ -196,7 +197,7 @@ TEST_F(StreamRig, WithoutASourceEverythingIsSilentAndHarmless) {
     const Bytes record = fixture::oggSound(3000);
     const SoundDevice* devices[] = {nullptr, &none};
     for (const SoundDevice* device : devices) {
-        RecordStream record_(record, "S4");
+        RecordStream record_(record, dataformat::tag::kMusic);
         EXPECT_TRUE(stream.open(record_.get(), device)) << "a record is there, even if it makes no sound";
         EXPECT_EQ(stream.state(), SoundStream::State::Empty);
         EXPECT_FALSE(stream.playLooped());

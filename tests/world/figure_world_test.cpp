@@ -1,3 +1,4 @@
+#include "archive/data_format.h"
 #include "world/figure_world.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ TypeParams params(std::int32_t id, std::uint8_t mirrored = 0) {
 // Five types and four looks, covering each shape a type block can take.
 Bytes smallWorld() {
     return concat({
-        record("F1", u32le(5)),
+        record(dataformat::tag::kTypeCount, u32le(5)),
         // 0: sound, its own death animation, pointing at itself.
-        record("SD", Bytes(12, 7)), deathRecord(0, 1), animationBlock({100, 100, 100}), parameterRecord(params(0)),
+        record(dataformat::tag::kTypeSound, Bytes(12, 7)), deathRecord(0, 1), animationBlock({100, 100, 100}), parameterRecord(params(0)),
         // 1: no sound, no death record, mirrored.
         parameterRecord(params(4, 1)),
         // 2: a death index but no own animation.
@@ -30,8 +31,8 @@ Bytes smallWorld() {
         // 3: own animation, but an index that names no type; mirrored without a look.
         deathRecord(7, 1), animationBlock({40}), parameterRecord(params(9, 1)),
         // 4: an empty sound, dying with type 2's empty animation.
-        record("SD"), deathRecord(2, 0), parameterRecord(params(6)),
-        record("F4", u32le(4)),
+        record(dataformat::tag::kTypeSound), deathRecord(2, 0), parameterRecord(params(6)),
+        record(dataformat::tag::kLookCount, u32le(4)),
         lookBlock(0, {225, 225, 225}), lookBlock(4, {150, 150}), lookBlock(5, {80}), lookBlock(0, {1}),
     });
 }
@@ -102,7 +103,7 @@ TEST_F(FigureWorldTest, LoadsTypesLooksAndDeathAnimations) {
 }
 
 TEST_F(FigureWorldTest, EmptyWorldLoadsAndLoadingStartsOver) {
-    ASSERT_TRUE(load(concat({record("F1", u32le(0)), record("F4", u32le(0))})));
+    ASSERT_TRUE(load(concat({record(dataformat::tag::kTypeCount, u32le(0)), record(dataformat::tag::kLookCount, u32le(0))})));
     EXPECT_EQ(world_.typeCount(), 0);
     ASSERT_TRUE(load(smallWorld()));
     ASSERT_TRUE(load(smallWorld()));
@@ -121,8 +122,8 @@ TEST_F(FigureWorldTest, EmptyWorldLoadsAndLoadingStartsOver) {
 
 TEST_F(FigureWorldTest, DamagedFilesFailCleanly) {
     const Bytes f3 = parameterRecord(params(3));
-    const Bytes shortF3 = record("F3", Bytes(44, 0));
-    const Bytes noLooks = record("F4", u32le(0));
+    const Bytes shortF3 = record(dataformat::tag::kTypeParameters, Bytes(44, 0));
+    const Bytes noLooks = record(dataformat::tag::kLookCount, u32le(0));
     struct Case {
         const char* what;
         Bytes data;
@@ -130,24 +131,24 @@ TEST_F(FigureWorldTest, DamagedFilesFailCleanly) {
     };
     const Case cases[] = {
         {"empty entry", Bytes{}, 0},
-        {"first record is not F1", concat({record("F4", u32le(0)), noLooks}), 0},
-        {"F1 without its count", concat({record("F1", Bytes{1, 0}), f3, noLooks}), 0},
-        {"four billion types", concat({record("F1", u32le(0xFFFFFFFF)), f3, noLooks}), 0},
-        {"more types than the entry can hold", concat({record("F1", u32le(3)), f3, noLooks}), 0},
-        {"type block without F3", concat({record("F1", u32le(1)), record("SD", Bytes(60, 1)), noLooks}), 1},
-        {"more types than blocks", concat({record("F1", u32le(2)), f3, record("SD", Bytes(60, 1)), noLooks}), 2},
-        {"F3 one byte short", concat({record("F1", u32le(1)), shortF3, noLooks}), 1},
-        {"EX too short", concat({record("F1", u32le(1)), record("EX", u32le(0)), f3, noLooks}), 1},
+        {"first record is not F1", concat({record(dataformat::tag::kLookCount, u32le(0)), noLooks}), 0},
+        {"F1 without its count", concat({record(dataformat::tag::kTypeCount, Bytes{1, 0}), f3, noLooks}), 0},
+        {"four billion types", concat({record(dataformat::tag::kTypeCount, u32le(0xFFFFFFFF)), f3, noLooks}), 0},
+        {"more types than the entry can hold", concat({record(dataformat::tag::kTypeCount, u32le(3)), f3, noLooks}), 0},
+        {"type block without F3", concat({record(dataformat::tag::kTypeCount, u32le(1)), record(dataformat::tag::kTypeSound, Bytes(60, 1)), noLooks}), 1},
+        {"more types than blocks", concat({record(dataformat::tag::kTypeCount, u32le(2)), f3, record(dataformat::tag::kTypeSound, Bytes(60, 1)), noLooks}), 2},
+        {"F3 one byte short", concat({record(dataformat::tag::kTypeCount, u32le(1)), shortF3, noLooks}), 1},
+        {"EX too short", concat({record(dataformat::tag::kTypeCount, u32le(1)), record(dataformat::tag::kDeathLook, u32le(0)), f3, noLooks}), 1},
         {"own animation with frame count 0",
-         concat({record("F1", u32le(1)), deathRecord(0, 1), record("FC", u32le(0)), record("TI"), f3, noLooks}), 1},
-        {"no F4", concat({record("F1", u32le(1)), f3}), 1},
-        {"F4 is another record", concat({record("F1", u32le(1)), f3, record("F6", u32le(0))}), 1},
-        {"four billion looks", concat({record("F1", u32le(1)), f3, record("F4", u32le(0xFFFFFFFF)), lookBlock(3, {9})}),
+         concat({record(dataformat::tag::kTypeCount, u32le(1)), deathRecord(0, 1), record(dataformat::tag::kFrameCount, u32le(0)), record(dataformat::tag::kTimings), f3, noLooks}), 1},
+        {"no F4", concat({record(dataformat::tag::kTypeCount, u32le(1)), f3}), 1},
+        {"F4 is another record", concat({record(dataformat::tag::kTypeCount, u32le(1)), f3, record(dataformat::tag::kLookId, u32le(0))}), 1},
+        {"four billion looks", concat({record(dataformat::tag::kTypeCount, u32le(1)), f3, record(dataformat::tag::kLookCount, u32le(0xFFFFFFFF)), lookBlock(3, {9})}),
          1},
-        {"look without F6", concat({record("F1", u32le(1)), f3, record("F4", u32le(1)), animationBlock({9})}), 1},
+        {"look without F6", concat({record(dataformat::tag::kTypeCount, u32le(1)), f3, record(dataformat::tag::kLookCount, u32le(1)), animationBlock({9})}), 1},
         {"look closed by another record",
-         concat({record("F1", u32le(1)), f3, record("F4", u32le(1)), animationBlock({9}), record("F7", u32le(3))}), 1},
-        {"more looks than blocks", concat({record("F1", u32le(1)), f3, record("F4", u32le(2)), lookBlock(3, {9})}), 1},
+         concat({record(dataformat::tag::kTypeCount, u32le(1)), f3, record(dataformat::tag::kLookCount, u32le(1)), animationBlock({9}), record("F7", u32le(3))}), 1},
+        {"more looks than blocks", concat({record(dataformat::tag::kTypeCount, u32le(1)), f3, record(dataformat::tag::kLookCount, u32le(2)), lookBlock(3, {9})}), 1},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(load(c.data)) << c.what;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "archive/data_format.h"
 #include "fakes/archive_builder.h"
 #include "fakes/picture_encoder.h"
 #include "image/picture_limits.h"
@@ -36,7 +37,7 @@ Bytes noise(std::size_t n) {
 TEST(HostileWorld, CountsBackedOnlyBySizeNotByBlocksFailAtTheEndOfTheData) {
     TypeParams one;
     one.id = 1;
-    const Bytes oneType = concat({record("F1", u32le(1)), parameterRecord(one)});
+    const Bytes oneType = concat({record(dataformat::tag::kTypeCount, u32le(1)), parameterRecord(one)});
     struct Case {
         const char* what;
         Bytes data;
@@ -48,10 +49,10 @@ TEST(HostileWorld, CountsBackedOnlyBySizeNotByBlocksFailAtTheEndOfTheData) {
     constexpr std::uint32_t kPadded = 400000;
     const Bytes zeros(static_cast<std::size_t>(kPadded) * 52, 0);
     const Case cases[] = {
-        {"types, forged size", concat({record("F1", u32le(kForged)), noise(1200000)}), 0x7FFFFFF0u, kForged, 1},
-        {"looks, forged size", concat({oneType, record("F4", u32le(kForged)), noise(1200000)}), 0x7FFFFFF0u, kForged, 1},
-        {"types, deflated zeros", concat({record("F1", u32le(kPadded)), zeros}), 0, kPadded, 1},
-        {"looks, deflated zeros", concat({oneType, record("F4", u32le(kPadded)), zeros}), 0, kPadded, 1},
+        {"types, forged size", concat({record(dataformat::tag::kTypeCount, u32le(kForged)), noise(1200000)}), 0x7FFFFFF0u, kForged, 1},
+        {"looks, forged size", concat({oneType, record(dataformat::tag::kLookCount, u32le(kForged)), noise(1200000)}), 0x7FFFFFF0u, kForged, 1},
+        {"types, deflated zeros", concat({record(dataformat::tag::kTypeCount, u32le(kPadded)), zeros}), 0, kPadded, 1},
+        {"looks, deflated zeros", concat({oneType, record(dataformat::tag::kLookCount, u32le(kPadded)), zeros}), 0, kPadded, 1},
     };
     const auto device = platform::createOffscreenDevice(platform::kFormat565);
     for (const Case& c : cases) {
@@ -93,10 +94,10 @@ TEST(HostileWorld, FramesClaimingHugePicturesAreRefusedByTheLoadBudgetBeforeDeco
     one.id = 1;
     Bytes frames;
     for (std::int32_t i = 0; i < kFrames; ++i)
-        frames = concat({frames, record("JP", claimingJpeg(8192, 8192)), record("PG")});
-    const Bytes data = concat({record("F1", u32le(1)), parameterRecord(one), record("F4", u32le(1)),
-                               record("FC", u32le(kFrames)), record("TI", words(std::vector<std::uint32_t>(kFrames, 50))),
-                               frames, record("F6", u32le(1))});
+        frames = concat({frames, record(dataformat::tag::kJpeg, claimingJpeg(8192, 8192)), record(dataformat::tag::kMask)});
+    const Bytes data = concat({record(dataformat::tag::kTypeCount, u32le(1)), parameterRecord(one), record(dataformat::tag::kLookCount, u32le(1)),
+                               record(dataformat::tag::kFrameCount, u32le(kFrames)), record(dataformat::tag::kTimings, words(std::vector<std::uint32_t>(kFrames, 50))),
+                               frames, record(dataformat::tag::kLookId, u32le(1))});
     const auto device = platform::createOffscreenDevice(platform::kFormat565);
     fixture::ArchiveFixture archive({{"world.xx", data}});
     ArchiveStream* stream = archive.stream();

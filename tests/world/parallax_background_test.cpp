@@ -1,3 +1,4 @@
+#include "archive/data_format.h"
 #include "world/parallax_background.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
     // The landscape's five widths: layer 0 opaque and red, the nearer ones
     // blue and opaque only along their right edge.
     Bytes landscape() const {
-        Bytes out = record("PI", u32le(5));
+        Bytes out = record(dataformat::tag::kLayerCount, u32le(5));
         for (std::int32_t w : kWidths) {
             out = concat({out, w == 2500 ? image(w, kHeight, red) : image(w, kHeight, blue, rightEdgeOnly(w))});
         }
@@ -131,7 +132,7 @@ TEST_F(ParallaxBackgroundTest, EmptyMaskMakesTheLayerOpaqueEverywhere) {
 
 TEST_F(ParallaxBackgroundTest, FailuresKeepTheLayersReadSoFar) {
     const Bytes layer = image(700, kHeight, red);
-    const Bytes badJpeg = record("JP", Bytes{0xFF, 0xD8, 0x00, 0x01});
+    const Bytes badJpeg = record(dataformat::tag::kJpeg, Bytes{0xFF, 0xD8, 0x00, 0x01});
     struct Case {
         const char* what;
         Bytes data;
@@ -141,11 +142,11 @@ TEST_F(ParallaxBackgroundTest, FailuresKeepTheLayersReadSoFar) {
     };
     const Case cases[] = {
         {"no records", Bytes{}, false, 0, "could not start block"},
-        {"only PI", record("PI", u32le(5)), false, 0, "could not start block"},
-        {"PI claiming four billion layers", concat({record("PI", u32le(0xFFFFFFFF)), layer}), true, 1, ""},
+        {"only PI", record(dataformat::tag::kLayerCount, u32le(5)), false, 0, "could not start block"},
+        {"PI claiming four billion layers", concat({record(dataformat::tag::kLayerCount, u32le(0xFFFFFFFF)), layer}), true, 1, ""},
         {"unknown records skipped", concat({record("ZZ", Bytes(3, 9)), layer, record("QQ")}), true, 1, ""},
-        {"picture without a mask record", record("JP", fixture::encodeJpeg(700, 4, red)), true, 1, ""},
-        {"mask before any picture", concat({record("PG", fixture::encodeMask(8, 8, [](std::int32_t, std::int32_t) { return false; })), layer}), false, 0, ""},
+        {"picture without a mask record", record(dataformat::tag::kJpeg, fixture::encodeJpeg(700, 4, red)), true, 1, ""},
+        {"mask before any picture", concat({record(dataformat::tag::kMask, fixture::encodeMask(8, 8, [](std::int32_t, std::int32_t) { return false; })), layer}), false, 0, ""},
         {"broken picture", concat({layer, badJpeg}), false, 2, ""},
         {"record running past the end", concat({layer, fixture::ByteWriter().recordHeader("ZZ", 5000).take()}), false,
          1, ""},

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive/data_format.h"
 #include "display/font.h"
 #include "fakes/headless_video.h"
 #include "fakes/manual_clock.h"
@@ -45,7 +46,7 @@ inline Bytes typeBlock(const TypeSpec& t, std::int32_t position) {
     for (int i = 0; i < 10; ++i) p.values[i] = values[i];
     p.mirrored = t.mirrored;
     if (t.death.empty()) return parameterRecord(p);
-    Bytes own = concat({record("FC", u32le(static_cast<std::uint32_t>(t.death.size()))), record("TI", words(t.death))});
+    Bytes own = concat({record(dataformat::tag::kFrameCount, u32le(static_cast<std::uint32_t>(t.death.size()))), record(dataformat::tag::kTimings, words(t.death))});
     for (std::size_t i = 0; i < t.death.size(); ++i) own = concat({own, image(t.deathWidth, t.deathHeight, blue)});
     return concat({deathRecord(position, 1), own, parameterRecord(p)});
 }
@@ -53,15 +54,15 @@ inline Bytes typeBlock(const TypeSpec& t, std::int32_t position) {
 // A look of one red w by h frame per timing word; transparent marks holes.
 inline Bytes look(std::int32_t id, const std::vector<std::uint32_t>& timings, std::int32_t w = 20,
                   std::int32_t h = 20, const Transparent& transparent = nullptr) {
-    Bytes out = concat({record("FC", u32le(static_cast<std::uint32_t>(timings.size()))), record("TI", words(timings))});
+    Bytes out = concat({record(dataformat::tag::kFrameCount, u32le(static_cast<std::uint32_t>(timings.size()))), record(dataformat::tag::kTimings, words(timings))});
     for (std::size_t i = 0; i < timings.size(); ++i) out = concat({out, image(w, h, red, transparent)});
-    return concat({out, record("F6", u32le(static_cast<std::uint32_t>(id)))});
+    return concat({out, record(dataformat::tag::kLookId, u32le(static_cast<std::uint32_t>(id)))});
 }
 
 inline Bytes worldFile(const std::vector<TypeSpec>& types, const std::vector<Bytes>& looks) {
-    Bytes out = record("F1", u32le(static_cast<std::uint32_t>(types.size())));
+    Bytes out = record(dataformat::tag::kTypeCount, u32le(static_cast<std::uint32_t>(types.size())));
     for (std::size_t i = 0; i < types.size(); ++i) out = concat({out, typeBlock(types[i], static_cast<std::int32_t>(i))});
-    out = concat({out, record("F4", u32le(static_cast<std::uint32_t>(looks.size())))});
+    out = concat({out, record(dataformat::tag::kLookCount, u32le(static_cast<std::uint32_t>(looks.size())))});
     for (const Bytes& l : looks) out = concat({out, l});
     return out;
 }

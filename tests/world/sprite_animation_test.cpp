@@ -1,3 +1,4 @@
+#include "archive/data_format.h"
 #include "world/sprite_animation.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST_F(SpriteAnimationTest, HotspotDefaultsToCentreUnlessTheWordCarriesOne) {
 
 TEST_F(SpriteAnimationTest, DamagedBlocksFailAndShortPicturesEndTheFrames) {
     const Bytes one = image(8, 6, red);
-    const Bytes jpegOnly = record("JP", fixture::encodeJpeg(8, 6, red));
+    const Bytes jpegOnly = record(dataformat::tag::kJpeg, fixture::encodeJpeg(8, 6, red));
     struct Case {
         const char* what;
         Bytes data;
@@ -75,23 +76,23 @@ TEST_F(SpriteAnimationTest, DamagedBlocksFailAndShortPicturesEndTheFrames) {
     };
     const Case cases[] = {
         {"records before FC and TI are skipped",
-         concat({record("XX", Bytes(7, 1)), record("FC", u32le(2)), record("YY"), record("TI", words({5, 6, 7})), one,
+         concat({record("XX", Bytes(7, 1)), record(dataformat::tag::kFrameCount, u32le(2)), record("YY"), record(dataformat::tag::kTimings, words({5, 6, 7})), one,
                  one}),
          true, 2},
-        {"pictures cut short keep the frames read", concat({record("FC", u32le(3)), record("TI", words({5, 6, 7})), one}),
+        {"pictures cut short keep the frames read", concat({record(dataformat::tag::kFrameCount, u32le(3)), record(dataformat::tag::kTimings, words({5, 6, 7})), one}),
          true, 1},
         {"a picture without its mask ends the frames",
-         concat({record("FC", u32le(2)), record("TI", words({5, 6})), one, jpegOnly}), true, 1},
-        {"frame count 0", concat({record("FC", u32le(0)), record("TI"), one}), false, 0},
-        {"no FC", concat({record("TI", words({5})), one}), false, 0},
-        {"FC cut short", record("FC", Bytes{1, 0}), false, 0},
-        {"no TI", concat({record("FC", u32le(1)), one}), false, 0},
-        {"TI shorter than the frame count", concat({record("FC", u32le(2)), record("TI", words({5})), one, one}),
+         concat({record(dataformat::tag::kFrameCount, u32le(2)), record(dataformat::tag::kTimings, words({5, 6})), one, jpegOnly}), true, 1},
+        {"frame count 0", concat({record(dataformat::tag::kFrameCount, u32le(0)), record(dataformat::tag::kTimings), one}), false, 0},
+        {"no FC", concat({record(dataformat::tag::kTimings, words({5})), one}), false, 0},
+        {"FC cut short", record(dataformat::tag::kFrameCount, Bytes{1, 0}), false, 0},
+        {"no TI", concat({record(dataformat::tag::kFrameCount, u32le(1)), one}), false, 0},
+        {"TI shorter than the frame count", concat({record(dataformat::tag::kFrameCount, u32le(2)), record(dataformat::tag::kTimings, words({5})), one, one}),
          false, 0},
-        {"frame count of four billion", concat({record("FC", u32le(0xFFFFFFFF)), record("TI", words({5})), one}),
+        {"frame count of four billion", concat({record(dataformat::tag::kFrameCount, u32le(0xFFFFFFFF)), record(dataformat::tag::kTimings, words({5})), one}),
          false, 0},
         {"TI claiming more than the entry holds",
-         concat({record("FC", u32le(0x10000000)), fixture::ByteWriter().recordHeader("TI", 0xFFFFFFF0).take()}),
+         concat({record(dataformat::tag::kFrameCount, u32le(0x10000000)), fixture::ByteWriter().recordHeader(dataformat::tag::kTimings, 0xFFFFFFF0).take()}),
          false, 0},
         {"empty entry", Bytes{}, false, 0},
     };
@@ -123,7 +124,7 @@ TEST_F(SpriteAnimationTest, LoadStartsOverAndClearEmpties) {
 
 TEST_F(SpriteAnimationTest, DrawsCentredAndRefusesMirroredFramesNotYetBuilt) {
     SpriteAnimation a;
-    ASSERT_TRUE(load(a, concat({record("FC", u32le(1)), record("TI", words({100})), image(20, 10, redThenBlue(20))})));
+    ASSERT_TRUE(load(a, concat({record(dataformat::tag::kFrameCount, u32le(1)), record(dataformat::tag::kTimings, words({100})), image(20, 10, redThenBlue(20))})));
     auto target = device_->createSurface(64, 48);
     ASSERT_TRUE(target);
     target->colorFill(nullptr, 0);
@@ -153,7 +154,7 @@ TEST_F(SpriteAnimationTest, OpaqueAtFollowsTheMaskAndAnEmptyMaskHitsTheWholeFram
     // Transparent in the left 4 columns only.
     const Bytes masked = image(10, 8, red, [](std::int32_t x, std::int32_t) { return x < 4; });
     SpriteAnimation a;
-    ASSERT_TRUE(load(a, concat({record("FC", u32le(2)), record("TI", words({50, 50})), masked, image(10, 8, red)})));
+    ASSERT_TRUE(load(a, concat({record(dataformat::tag::kFrameCount, u32le(2)), record(dataformat::tag::kTimings, words({50, 50})), masked, image(10, 8, red)})));
     // Centred on (100, 50): the frame covers 95..104 by 46..53.
     struct Case {
         std::int32_t index, px, py;
@@ -184,7 +185,7 @@ TEST(SpriteAnimationMirror, FlipsPicturesAndMasksInEveryFormat) {
     for (const auto& format : formats) {
         auto device = platform::createOffscreenDevice(format);
         SpriteAnimation a;
-        Entry entry(concat({record("FC", u32le(1)), record("TI", words({90})), frame}));
+        Entry entry(concat({record(dataformat::tag::kFrameCount, u32le(1)), record(dataformat::tag::kTimings, words({90})), frame}));
         ASSERT_TRUE(a.load(entry.stream(), device.get()));
         a.buildMirrored(device.get());
         ASSERT_TRUE(a.isMirroredBuilt());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "fakes/archive_builder.h"
 #include "fakes/picture_encoder.h"
 #include "platform/video_system.h"
@@ -31,8 +32,8 @@ using Transparent = std::function<bool(std::int32_t x, std::int32_t y)>;
 // One "JP" picture and its "PG" mask; without a mask the "PG" is empty.
 inline Bytes image(std::int32_t w, std::int32_t h, const std::function<fixture::Rgb(std::int32_t, std::int32_t)>& colour,
                    const Transparent& transparent = nullptr) {
-    return concat({record("JP", fixture::encodeJpeg(w, h, colour)),
-                   record("PG", transparent ? fixture::encodeMask(w, h, transparent) : Bytes{})});
+    return concat({record(dataformat::tag::kJpeg, fixture::encodeJpeg(w, h, colour)),
+                   record(dataformat::tag::kMask, transparent ? fixture::encodeMask(w, h, transparent) : Bytes{})});
 }
 
 inline Bytes words(const std::vector<std::uint32_t>& values) {
@@ -43,7 +44,7 @@ inline Bytes words(const std::vector<std::uint32_t>& values) {
 
 // "FC", "TI" and one plain picture per timing word, each w by h.
 inline Bytes animationBlock(const std::vector<std::uint32_t>& timings, std::int32_t w = 8, std::int32_t h = 6) {
-    Bytes out = concat({record("FC", u32le(static_cast<std::uint32_t>(timings.size()))), record("TI", words(timings))});
+    Bytes out = concat({record(dataformat::tag::kFrameCount, u32le(static_cast<std::uint32_t>(timings.size()))), record(dataformat::tag::kTimings, words(timings))});
     for (std::size_t i = 0; i < timings.size(); ++i) out = concat({out, image(w, h, red)});
     return out;
 }
@@ -59,18 +60,18 @@ inline Bytes parameterRecord(const TypeParams& p) {
     w.u32(static_cast<std::uint32_t>(p.id));
     for (std::int32_t v : p.values) w.u32(static_cast<std::uint32_t>(v));
     w.u8(p.mirrored);
-    return record("F3", w.take());
+    return record(dataformat::tag::kTypeParameters, w.take());
 }
 
 inline Bytes deathRecord(std::int32_t index, std::uint8_t hasOwn) {
     fixture::ByteWriter w;
     w.u32(static_cast<std::uint32_t>(index)).u8(hasOwn);
-    return record("EX", w.take());
+    return record(dataformat::tag::kDeathLook, w.take());
 }
 
 inline Bytes lookBlock(std::int32_t id, const std::vector<std::uint32_t>& timings, std::int32_t w = 8,
                        std::int32_t h = 6) {
-    return concat({animationBlock(timings, w, h), record("F6", u32le(static_cast<std::uint32_t>(id)))});
+    return concat({animationBlock(timings, w, h), record(dataformat::tag::kLookId, u32le(static_cast<std::uint32_t>(id)))});
 }
 
 // A stream standing at the start of one entry holding data.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "archive/archive_locator.h"
+#include "archive/data_format.h"
 #include "gallery_manifest.h"
 #include "platform/game_error.h"
 #include "shell/startup.h"
@@ -94,8 +95,8 @@ public:
 
     void addImage(RecordWriter& out, const PictureRef& ref, Size* size, const std::string& role) const {
         auto [jpeg, png] = picture(ref, size, role);
-        out.add("JP", jpeg);
-        out.add("PG", png);
+        out.add(dataformat::tag::kJpeg, jpeg);
+        out.add(dataformat::tag::kMask, png);
     }
 
     void addFixedImage(RecordWriter& out, const PictureRef& ref, int width, int height, const std::string& role) const {
@@ -104,8 +105,8 @@ public:
         if (size.width != width || size.height != height)
             throw PackError(ref.picture + ": " + role + " must be " + sizeText(width, height) + ", is " +
                             sizeText(size.width, size.height));
-        out.add("JP", jpeg);
-        out.add("PG", png);
+        out.add(dataformat::tag::kJpeg, jpeg);
+        out.add(dataformat::tag::kMask, png);
     }
 
     Bytes sound(const std::string& name, const std::string& role) const {
@@ -148,10 +149,10 @@ Bytes settingsRecord(const Settings& s, const GalleryReader& gallery) {
 Bytes stuffFile(const GalleryManifest& m, const GalleryReader& gallery) {
     RecordWriter out;
     const std::pair<const char*, std::pair<const std::string*, const char*>> sounds[] = {
-        {"S1", {&m.missSound, "sounds.miss"}},
-        {"S2", {&m.emptySound, "sounds.empty"}},
-        {"S3", {&m.reloadSound, "sounds.reload"}},
-        {"S4", {&m.music, "sounds.music"}}};
+        {dataformat::tag::kMissSound, {&m.missSound, "sounds.miss"}},
+        {dataformat::tag::kEmptySound, {&m.emptySound, "sounds.empty"}},
+        {dataformat::tag::kReloadSound, {&m.reloadSound, "sounds.reload"}},
+        {dataformat::tag::kMusic, {&m.music, "sounds.music"}}};
     for (const auto& [tag, sound] : sounds) {
         gallery.attempt([&, tag = tag, sound = sound] { out.add(tag, gallery.sound(*sound.first, sound.second)); });
     }
@@ -163,14 +164,14 @@ Bytes stuffFile(const GalleryManifest& m, const GalleryReader& gallery) {
     Bytes name(kSettingsNameBytes, 0);
     std::copy(m.settings.highscoreName.begin(), m.settings.highscoreName.end(), name.begin());
     settings.insert(settings.end(), name.begin(), name.end());
-    out.add("SS", settings);
+    out.add(dataformat::tag::kSettings, settings);
     struct Screen {
         const char* tag;
         const std::optional<PictureRef>* picture;
         const char* role;
     };
     const Screen screens[] = {
-        {"ST", &m.title, "title screen"}, {"SH", &m.highscore, "highscore screen"}, {"SE", &m.end, "end screen"}};
+        {dataformat::tag::kTitleScreen, &m.title, "title screen"}, {dataformat::tag::kHighscoreScreen, &m.highscore, "highscore screen"}, {dataformat::tag::kEndScreen, &m.end, "end screen"}};
     const int w = m.settings.width, h = m.settings.height;
     for (const Screen& screen : screens) {
         if (!*screen.picture) continue;
@@ -197,7 +198,7 @@ Bytes backgroundFile(const GalleryManifest& m, const GalleryReader& gallery) {
     if (!gallery.require(!m.background.empty(), "manifest.json background", "needs at least one layer")) {
         return out.bytes();
     }
-    out.addU32("PI", static_cast<std::uint32_t>(m.background.size()));
+    out.addU32(dataformat::tag::kLayerCount, static_cast<std::uint32_t>(m.background.size()));
     int widest = 0;
     for (std::size_t i = 0; i < m.background.size(); ++i) {
         const PictureRef& layer = m.background[i];
@@ -249,15 +250,15 @@ void addAnimation(RecordWriter& out, const AnimationRef& animation, const Galler
         }
         appendU32(timings, word);
     }
-    out.addU32("FC", static_cast<std::uint32_t>(animation.frames.size()));
-    out.add("TI", timings);
+    out.addU32(dataformat::tag::kFrameCount, static_cast<std::uint32_t>(animation.frames.size()));
+    out.add(dataformat::tag::kTimings, timings);
     out.addRaw(images.bytes());
 }
 
 Bytes figureFile(const GalleryManifest& m, const GalleryReader& gallery) {
     gallery.require(!m.figures.empty(), "manifest.json figures", "needs at least one figure type");
     RecordWriter out;
-    out.addU32("F1", static_cast<std::uint32_t>(m.figures.size()));
+    out.addU32(dataformat::tag::kTypeCount, static_cast<std::uint32_t>(m.figures.size()));
     std::set<int> lookIds;
     for (std::size_t i = 0; i < m.looks.size(); ++i) {
         const std::string at = "manifest.json looks[" + std::to_string(i) + "]";
@@ -279,12 +280,12 @@ Bytes figureFile(const GalleryManifest& m, const GalleryReader& gallery) {
         gallery.require(f.spawnChance >= 0 && f.spawnChance <= 100, where, "spawnChance must be 0..100");
         gallery.require(f.baseSpeed >= 0 && f.speedSpread >= 0 && f.ySpread >= 0, where,
                 "speeds and spreads must not be negative");
-        gallery.attempt([&] { out.add("SD", f.sound.empty() ? Bytes() : gallery.sound(f.sound, at + ".sound")); });
+        gallery.attempt([&] { out.add(dataformat::tag::kTypeSound, f.sound.empty() ? Bytes() : gallery.sound(f.sound, at + ".sound")); });
         if (f.death) {
             Bytes ex;
             appendU32(ex, static_cast<std::uint32_t>(i));
             ex.push_back(1);
-            out.add("EX", ex);
+            out.add(dataformat::tag::kDeathLook, ex);
             addAnimation(out, *f.death, gallery, at + ".death");
         }
         Bytes params;
@@ -292,22 +293,22 @@ Bytes figureFile(const GalleryManifest& m, const GalleryReader& gallery) {
                           f.hitPoints, f.spawnChance, f.motionMode})
             appendU32(params, static_cast<std::uint32_t>(value));
         params.push_back(f.mirrored ? 1 : 0);
-        out.add("F3", params);
+        out.add(dataformat::tag::kTypeParameters, params);
     }
     for (std::size_t i = 0; i < m.looks.size(); ++i)
         gallery.require(typeIds.count(m.looks[i].id) == 1, "manifest.json looks[" + std::to_string(i) + "]",
                 "id " + std::to_string(m.looks[i].id) + " belongs to no figure type");
-    out.addU32("F4", static_cast<std::uint32_t>(m.looks.size()));
+    out.addU32(dataformat::tag::kLookCount, static_cast<std::uint32_t>(m.looks.size()));
     for (std::size_t i = 0; i < m.looks.size(); ++i) {
         addAnimation(out, m.looks[i].animation, gallery, "looks[" + std::to_string(i) + "]");
-        out.addU32("F6", static_cast<std::uint32_t>(m.looks[i].id));
+        out.addU32(dataformat::tag::kLookId, static_cast<std::uint32_t>(m.looks[i].id));
     }
     return out.bytes();
 }
 
 Bytes ammoFile(const GalleryManifest& m, const GalleryReader& gallery) {
     RecordWriter out;
-    out.addU32("FC", 1);
+    out.addU32(dataformat::tag::kFrameCount, 1);
     Bytes preview = gallery.file(m.ammo.preview);
     try {
         const RgbImage image = decodeJpeg(preview);
@@ -318,13 +319,13 @@ Bytes ammoFile(const GalleryManifest& m, const GalleryReader& gallery) {
     } catch (const std::exception& e) {
         throw PackError(m.ammo.preview + ": " + e.what());
     }
-    out.add("TN", preview);
+    out.add(dataformat::tag::kPreview, preview);
     Bytes header;
     appendU16(header, 10);
     appendU32(header, 25);
     appendU32(header, 25);
     for (int i = 0; i < 4; ++i) appendU32(header, 0);
-    out.add("MP", header);
+    out.add(dataformat::tag::kImageSize, header);
     gallery.addFixedImage(out, m.ammo.image, 25, 25, "ammunition picture");
     Bytes colour = gallery.file(m.ammo.colour);
     try {
@@ -336,7 +337,7 @@ Bytes ammoFile(const GalleryManifest& m, const GalleryReader& gallery) {
     } catch (const std::exception& e) {
         throw PackError(m.ammo.colour + ": " + e.what());
     }
-    out.add("OR", colour);
+    out.add(dataformat::tag::kPreviewMask, colour);
     return out.bytes();
 }
 
@@ -358,13 +359,13 @@ DataFiles packGallery(const std::string& folder) {
         throw PackError(std::string("manifest.json: ") + e.what());
     }
     const std::pair<const char*, std::function<Bytes()>> builders[] = {
-        {"stuff.x", [&] { return stuffFile(manifest, gallery); }},
-        {"back.nb", [&] { return backgroundFile(manifest, gallery); }},
-        {"figur.xx", [&] { return figureFile(manifest, gallery); }},
-        {"cur.nl", [&] { return singleImage(manifest.cursor, 30, 30, gallery, "crosshair"); }},
-        {"font.nl", [&] { return singleImage(manifest.bigFont, 327, 236, gallery, "big glyph sheet"); }},
-        {"fonts.nl", [&] { return singleImage(manifest.smallFont, 208, 130, gallery, "small glyph sheet"); }},
-        {"muni.nl", [&] { return ammoFile(manifest, gallery); }},
+        {dataformat::kStuffFile, [&] { return stuffFile(manifest, gallery); }},
+        {dataformat::kBackgroundFile, [&] { return backgroundFile(manifest, gallery); }},
+        {dataformat::kFiguresFile, [&] { return figureFile(manifest, gallery); }},
+        {dataformat::kCursorFile, [&] { return singleImage(manifest.cursor, 30, 30, gallery, "crosshair"); }},
+        {dataformat::kBigFontFile, [&] { return singleImage(manifest.bigFont, 327, 236, gallery, "big glyph sheet"); }},
+        {dataformat::kSmallFontFile, [&] { return singleImage(manifest.smallFont, 208, 130, gallery, "small glyph sheet"); }},
+        {dataformat::kAmmoFile, [&] { return ammoFile(manifest, gallery); }},
     };
     DataFiles files;
     for (const auto& builder : builders) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/display_check.h"
+#include "platform/sdl/sdl_display_check.h"
 
 namespace platform {
 namespace {
@@ -43,7 +43,7 @@ std::string whyNoDisplay(const std::string& requested) {
 
 }  // namespace
 
-std::string displayProblem() {
+std::string sdlDisplayProblem() {
     const std::string requested = environment("SDL_VIDEODRIVER");
     // Without either variable SDL would only find its invisible drivers.
     if (requested.empty() && environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty()) {

@@ -100,6 +100,7 @@ Win32AudioSystem::~Win32AudioSystem() { close(); }
 
 bool Win32AudioSystem::open(WindowHandle window) {
     close();
+    if (silenced_) return false;
     auto output = std::make_shared<Output>();
     output->library.reset(LoadLibraryA("dsound.dll"));
     const auto create = libraryFunction<CreateFunction>(output->library, "DirectSoundCreate");

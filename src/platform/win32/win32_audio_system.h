@@ -23,6 +23,8 @@ public:
     Win32AudioSystem& operator=(const Win32AudioSystem&) = delete;
 
     bool open(WindowHandle window) override;
+    // From now on no device opens: the game runs silent, as without a sound device.
+    void silence() { silenced_ = true; }
     bool setPrimaryFormat(const AudioFormat& format) override;
     std::unique_ptr<AudioBuffer> createBuffer(const AudioFormat& format, std::uint32_t bytes,
                                               bool globalFocus) override;
@@ -42,6 +44,7 @@ public:
 
 private:
     std::shared_ptr<Output> output_;
+    bool silenced_ = false;
 };
 
 }  // namespace platform

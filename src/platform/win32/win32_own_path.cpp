@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/own_path.h"
+#include "platform/win32/win32_own_path.h"
 
 namespace platform {
 
-std::string ownExecutablePath() {
+std::string win32OwnPath() {
     // The path may be longer than MAX_PATH; a full buffer means cut short.
     for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
         std::vector<char> buffer(size);

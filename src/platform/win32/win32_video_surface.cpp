@@ -1,6 +1,7 @@
 #include "platform/win32/win32_video_surface.h"
 
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_video_system.h"
 
 namespace platform {
 namespace {
@@ -84,7 +85,20 @@ VideoSurface* Win32VideoSurface::attachedBackBuffer() {
     return backBuffer_.get();
 }
 
-bool Win32VideoSurface::flip() { return surface_->Flip(nullptr, DDFLIP_WAIT) == DD_OK; }
+namespace {
+
+bool& unpacedFlag() {
+    static bool unpaced = false;
+    return unpaced;
+}
+
+}  // namespace
+
+void Win32VideoSystem::setUnpaced(bool unpaced) { unpacedFlag() = unpaced; }
+
+bool Win32VideoSurface::flip() {
+    return surface_->Flip(nullptr, DDFLIP_WAIT | (unpacedFlag() ? DDFLIP_NOVSYNC : 0)) == DD_OK;
+}
 
 bool Win32VideoSurface::setClipper(VideoClipper* clipper) {
     auto* own = dynamic_cast<Win32VideoClipper*>(clipper);

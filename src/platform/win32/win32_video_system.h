@@ -16,6 +16,8 @@ public:
     Win32VideoSystem();
     Availability availability() const override;
     std::unique_ptr<VideoDevice> createDevice() override;
+    // Flips from now on without waiting for the display's refresh.
+    static void setUnpaced(bool unpaced);
 
 private:
     using CreateFunction = HRESULT(WINAPI*)(GUID*, LPVOID*, REFIID, IUnknown*);

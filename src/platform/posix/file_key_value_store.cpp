@@ -1,4 +1,4 @@
-#include "platform/file_key_value_store.h"
+#include "platform/posix/file_key_value_store.h"
 
 #include <fcntl.h>
 #include <pwd.h>

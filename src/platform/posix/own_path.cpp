@@ -1,4 +1,4 @@
-#include "platform/own_path.h"
+#include "platform/posix/own_path.h"
 
 #include <unistd.h>
 

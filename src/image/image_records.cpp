@@ -1,8 +1,9 @@
-#include "archive/image_records.h"
+#include "image/image_records.h"
 
 #include <cstdint>
 
 #include "archive/archive_stream.h"
+#include "archive/data_format.h"
 #include "display/surface.h"
 #include "image/jpeg_decoder.h"
 #include "image/mask_decoder.h"
@@ -37,10 +38,10 @@ bool readImage(ArchiveStream* stream, Surface* surface, platform::VideoDevice* d
                 if (sawMP && sawJP) return true;
                 throw GameError();
             }
-            if (tagEquals(tag, "PG")) {
+            if (tagEquals(tag, dataformat::tag::kMask)) {
                 readMask(*stream, *surface);
                 sawPG = true;
-            } else if (tagEquals(tag, "JP")) {
+            } else if (tagEquals(tag, dataformat::tag::kJpeg)) {
                 if (surface->width() != w || surface->height() != h) {
                     if (!surface->create(w, h, device)) throw GameError();
                 }
@@ -48,7 +49,7 @@ bool readImage(ArchiveStream* stream, Surface* surface, platform::VideoDevice* d
                 w = surface->width();
                 h = surface->height();
                 sawJP = true;
-            } else if (tagEquals(tag, "MP")) {
+            } else if (tagEquals(tag, dataformat::tag::kImageSize)) {
                 std::uint16_t version = 0;
                 std::uint32_t width = 0;
                 std::uint32_t height = 0;
@@ -76,10 +77,10 @@ bool readImagePair(ArchiveStream* stream, Surface* surface, platform::VideoDevic
         for (;;) {
             char tag[2];
             if (!stream->beginRecord(tag)) throw GameError();
-            if (tagEquals(tag, "PG")) {
+            if (tagEquals(tag, dataformat::tag::kMask)) {
                 readMask(*stream, *surface);
                 sawPG = true;
-            } else if (tagEquals(tag, "JP")) {
+            } else if (tagEquals(tag, dataformat::tag::kJpeg)) {
                 readPicture(*stream, *surface, device);
                 sawJP = true;
             }

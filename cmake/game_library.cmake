@@ -1,0 +1,42 @@
+# The game as one library, the same on every platform: the shell, the world,
+# the highscore table, drawing, sound, the archive and pictures, recording and
+# replaying, and the portable half of the platform seam. It is compiled with
+# no platform's include path, so that game code cannot reach a platform's
+# headers; scripts/check-seam also rejects any spelling of one.
+#
+#   shooter_add_game_library(NAME SYSTEM system_library LIBRARIES libraries...)
+#
+# SYSTEM names the backend library that gives the game its clock, its sleep
+# and its MD5 (platform/system_clock.h, platform/md5_digest.h); it is linked
+# behind the game wherever the game is linked. LIBRARIES are the data
+# libraries the game reads its archive with (minizip, zlib, libjpeg, libpng,
+# libogg, libvorbis), as the platform's build finds them.
+set(SHOOTER_GAME_FOLDERS shell replay world highscore display sound archive image platform)
+
+function(shooter_add_game_library name)
+  cmake_parse_arguments(GAME "" "SYSTEM" "LIBRARIES" ${ARGN})
+  set(sources)
+  foreach(folder ${SHOOTER_GAME_FOLDERS})
+    # Only the folder itself: platform/'s backends are libraries of their own.
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  # The version every program reports with --version.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/shooter_version.h
+       CONTENT "#pragma once\n#define SHOOTER_VERSION \"${PROJECT_VERSION}\"\n")
+  target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${GAME_LIBRARIES})
+  if(GAME_SYSTEM)
+    target_link_libraries(${name} INTERFACE ${GAME_SYSTEM})
+  endif()
+endfunction()
+
+# A backend: the sources of one folder of src/platform as a library on top of
+# the game's seam.
+function(shooter_add_backend name folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/${folder}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()

@@ -1,0 +1,64 @@
+#include "shell/program.h"
+
+#include <sstream>
+#include <utility>
+
+#include "shell/startup.h"
+
+Program::Program(platform::Backend& backend)
+    : backend_(backend), session_(*backend.services().windows, storeOf(backend)) {}
+
+Program::Program(platform::Backend& backend, replay::ReplaySession::Underneath underneath)
+    : backend_(backend), session_(*backend.services().windows, storeOf(backend), std::move(underneath)) {}
+
+Program::~Program() = default;
+
+platform::KeyValueStore& Program::storeOf(platform::Backend& backend) {
+    platform::KeyValueStore* store = backend.services().store;
+    return store != nullptr ? *store : absentStore_;
+}
+
+int Program::run(int argc, const char* const* argv) {
+    StartupProbe probe;
+    probe.ownPath = backend_.ownPath();
+    probe.displayProblem = [this] { return backend_.displayProblem(); };
+    ReplayRequest request;
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::optional<int> refused = checkStartup(argc, argv, probe, out, err, &request);
+    tell(out.str(), err.str());
+    if (refused) return *refused;
+    if (const std::optional<int> code = start(request, probe.ownPath)) return *code;
+    // The options are ours: the game's own command line is its program's path.
+    return play(probe.ownPath);
+}
+
+std::optional<int> Program::start(const ReplayRequest& request, const std::string& programPath) {
+    std::ostringstream err;
+    const std::optional<int> refused = session_.begin(request, programPath, err);
+    tell(std::string(), err.str());
+    if (refused) return refused;
+    // As fast as the machine can is no pace to hear anything at.
+    if (request.fast) backend_.runUnpaced();
+
+    platform::Services services = backend_.services();
+    services.windows = &session_.windows();
+    services.store = &session_.store();
+    sound_.emplace(services.audio);
+    game_.emplace(services, &*sound_);
+    application_.emplace(*game_, *sound_, session_.windows());
+    return std::nullopt;
+}
+
+int Program::play(const std::string& programPath) {
+    const int exitCode = application_->winMain("\"" + programPath + "\"");
+    std::ostringstream err;
+    const int result = session_.end(exitCode, err);
+    tell(std::string(), err.str());
+    return result;
+}
+
+void Program::tell(const std::string& answer, const std::string& problem) {
+    if (!answer.empty()) backend_.tell(answer, false);
+    if (!problem.empty()) backend_.tell(problem, true);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "fakes/hand_mixed_audio.h"
+#include "fakes/headless_video.h"
+#include "fakes/manual_clock.h"
+#include "fakes/scripted_window_system.h"
+#include "platform/backend.h"
+#include "platform/key_value_store.h"
+
+// A platform of fakes for the real Program: a manual clock, scripted window
+// messages, a video library without a screen and a hand-driven sound output.
+// The store is whatever the test sets (none by default); what the program
+// tells is kept.
+class FakeBackend : public platform::Backend {
+public:
+    explicit FakeBackend(const platform::PixelFormat& format = platform::kFormat565,
+                         platform::VideoSystem::Availability availability = platform::VideoSystem::Availability::Ready)
+        : video(format, availability) {}
+
+    platform::Services services() override {
+        platform::Services s;
+        s.windows = &windows;
+        s.video = &video;
+        s.audio = silent ? nullptr : &audio;
+        s.store = keyValueStore;
+        return s;
+    }
+    std::string ownPath() override { return programPath; }
+    std::string displayProblem() override { return noDisplay; }
+    void runUnpaced() override { unpaced = true; }
+    void tell(const std::string& text, bool problem) override { (problem ? told.problems : told.answers) += text; }
+
+    ManualClock clock;
+    ScriptedWindowSystem windows;
+    HeadlessVideo video;
+    HandMixedAudio audio;
+    platform::KeyValueStore* keyValueStore = nullptr;
+    bool silent = false;  // no sound output at all, as on a machine without one
+    std::string programPath;
+    std::string noDisplay;
+    bool unpaced = false;
+    struct {
+        std::string answers;
+        std::string problems;
+    } told;
+};
