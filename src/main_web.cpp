@@ -15,9 +15,10 @@
 
 namespace {
 
-// What the page is told once: the loading is over by the first wait (it
-// stopped part-way when the game is still loading then), and the title is on
-// the canvas once a frame of it was presented.
+// What the page is told: once, that the loading is over by the first wait
+// (it stopped part-way when the game is still loading then) and that the
+// title is on the canvas once a frame of it was presented; and every change
+// of the game's state.
 class PageNews {
 public:
     void between(GameState state) {
@@ -29,9 +30,14 @@ public:
             titleShown_ = true;
             platform::pageTitleShown();
         }
+        if (state != last_) {
+            last_ = state;
+            platform::pageGameState(static_cast<int>(state));
+        }
     }
 
 private:
+    GameState last_ = GameState::Unloaded;
     bool loadingChecked_ = false;
     bool titleShown_ = false;
 };

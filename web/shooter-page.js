@@ -6,7 +6,8 @@
 // data-state ("downloading", "starting", "title", "failed", "ended") and
 // data-saves (how many saves of the table reached the browser's storage),
 // data-title-ms (when the title was first on the canvas, from the page's
-// start) and data-busiest-frame-us (the game's longest frame in a round).
+// start), data-busiest-frame-us (the game's longest frame in a round) and
+// data-game (the game's state: "title", "playing", "highscore", ...).
 "use strict";
 
 (function () {
@@ -16,6 +17,8 @@
   const STORE_FOLDER = "/store";
   // A browser that never answers about its storage still gets its game.
   const STORE_PATIENCE_MS = 5000;
+  // The game's states by number (shell/game_state.h).
+  const GAME_STATES = ["unloaded", "loading", "title", "playing", "highscore", "credits"];
 
   const body = document.body;
   const canvas = document.getElementById("canvas");
@@ -115,6 +118,9 @@
         } else {
           console.warn("shooter: the highscore table could not be kept in the browser's storage");
         }
+        break;
+      case "game-state":
+        body.dataset.game = GAME_STATES[value] || String(value);
         break;
       case "busiest-frame":
         body.dataset.busiestFrameUs = String(value);

@@ -20,6 +20,8 @@ void pageProblem(const std::string& text);
 void pageLoadingStopped();
 // The first frame of the title screen is on the canvas.
 void pageTitleShown();
+// The game's state changed (GameState's number), for whoever watches the page.
+void pageGameState(int state);
 // A frame of a round took longer than any before it (microseconds of the
 // game's own work, without the waits for the browser).
 void pageBusiestFrame(int microseconds);
