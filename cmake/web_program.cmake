@@ -28,7 +28,9 @@ endforeach()
 # store, under the page's IndexedDB folder; the SDL backend draws on the
 # canvas, less X11's window manager check: the browser is the window manager.
 include(${CMAKE_SOURCE_DIR}/cmake/game_library.cmake)
-set(WEB_COMPILE_OPTIONS -O2)
+# The game raises GameError inside an operation and catches it at its
+# boundary: Emscripten catches C++ exceptions only when asked to.
+set(WEB_COMPILE_OPTIONS -O2 -fexceptions)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 add_library(shooter_web STATIC ${WEB_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/posix/md5_digest.cpp
@@ -55,7 +57,7 @@ add_executable(shooter_web_program ${CMAKE_SOURCE_DIR}/src/main_web.cpp)
 set_target_properties(shooter_web_program PROPERTIES OUTPUT_NAME shooter SUFFIX .js)
 target_compile_options(shooter_web_program PRIVATE ${WEB_COMPILE_OPTIONS})
 target_link_libraries(shooter_web_program PRIVATE shooter_web shooter_sdl shooter_core)
-target_link_options(shooter_web_program PRIVATE -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH
+target_link_options(shooter_web_program PRIVATE -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH
   -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFORCE_FILESYSTEM -lidbfs.js -sEXIT_RUNTIME=0
   -sENVIRONMENT=web "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]"
   # SDL's sound calls these from its JavaScript; emcc keeps only what C asks

@@ -198,7 +198,8 @@
       },
       onGameEvent: onGameEvent,
       onGameProblem: function (text) {
-        showMessage("Das Spiel kann nicht starten: " + text.trim());
+        // The first line says what is wrong; the rest is advice for a packed program.
+        showMessage("Das Spiel kann nicht starten: " + text.trim().split("\n")[0]);
       },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
@@ -214,6 +215,12 @@
     document.body.appendChild(script);
   }
 
+  // Whatever else goes wrong in the module ends in words too, never in a
+  // progress bar that waits for ever.
+  window.addEventListener("error", function () {
+    const state = body.dataset.state;
+    if (state !== "failed" && state !== "ended") showMessage("Das Spiel ist mit einem Fehler stehen geblieben.");
+  });
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
   document.addEventListener("pointerdown", resumeAudio, true);

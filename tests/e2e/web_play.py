@@ -69,7 +69,7 @@ def serve(folder):
 class Browser:
     """One Chromium session through chromedriver's WebDriver protocol."""
 
-    def __init__(self, profile, extra_args=()):
+    def __init__(self, profile):
         port = free_port()
         self.driver = subprocess.Popen(["chromedriver", "--port=%d" % port], stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
@@ -82,7 +82,7 @@ class Browser:
                 time.sleep(0.1)
         caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome", "goog:loggingPrefs": {"browser": "ALL"}, "goog:chromeOptions": {
             "binary": shutil.which("chromium") or "/usr/bin/chromium",
-            "args": CHROMIUM_ARGS + list(extra_args) + ["--user-data-dir=" + profile]}}}}
+            "args": CHROMIUM_ARGS + ["--user-data-dir=" + profile]}}}}
         self.session = "/session/" + self.call("POST", "/session", caps)["sessionId"]
 
     def call(self, method, path, body=None):
@@ -177,6 +177,17 @@ def mean_difference(a, b, box=(0, 0, WIDTH, HEIGHT), step=2):
             total += abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2])
             n += 3
     return total / n
+
+
+def changed_points(a, b, box, threshold=60):
+    """How many pixels of box differ clearly between a and b."""
+    x0, y0, w, h = box
+    n = 0
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            i = (y * WIDTH + x) * 3
+            n += abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2]) > threshold
+    return n
 
 
 def changed_cells(a, b, box, cell=8, threshold=40):
@@ -373,8 +384,9 @@ def bad_inputs(site, shots):
             print("%s: %s" % (name, text.splitlines()[0]))
             write(os.path.join(shots, "web-%s.png" % name),
                   base64.b64decode(browser.do("GET", "/screenshot")))
-        browser.quit()
-        browser = Browser(profile, ["--js-flags=--noexpose-wasm"])
+        # A browser without WebAssembly: the page's script finds none.
+        browser.do("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
+                                                 "params": {"source": "delete window.WebAssembly;"}})
         browser.open(cases["damaged"])
         wait_state(browser, "failed", 30)
         text = browser.script("return document.getElementById('message').innerText;")
@@ -461,7 +473,7 @@ def main():
         time.sleep(0.5)
         typed, png = browser.pixels()
         write(os.path.join(args.shots, "web-board.png"), png)
-        if mean_difference(typed, builtin, NAMES) < 2:
+        if changed_points(typed, builtin, NAMES) < 300:
             raise Failure("the board with the typed name looks like the built-in one")
 
         # A reload: the stored name is on the board again.
@@ -472,7 +484,7 @@ def main():
         title_again, _ = browser.pixels()
         browser.keys(ESCAPE)
         kept, _ = wait_board(browser, title_again)
-        if mean_difference(kept, typed, NAMES) > 2:
+        if changed_points(kept, typed, NAMES) > 100:
             raise Failure("after the reload the board differs from the one the name was typed into")
         print("web play test passed")
         return 0
