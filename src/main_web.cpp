@@ -42,16 +42,21 @@ private:
     bool titleShown_ = false;
 };
 
-// The game's own work in each frame of a round: from the end of one wait to
-// the start of the next, without the yields at presenting.
+// What each frame of a round takes: from the end of one wait of the loop to
+// the start of the next, without the yields at presenting; the longest, and
+// now and then the mean so far. The presenter's pacing to the refresh falls
+// inside, so this is an upper bound of the game's own work.
 class FrameTimer {
 public:
     void waitStarts(GameState state) {
         const double work = emscripten_get_now() - waitEnded_ - (platform::WebVideoSystem::yieldedMs() - yieldedBefore_);
-        if (waitEnded_ > 0 && state == GameState::Playing && work > busiest_) {
+        if (waitEnded_ <= 0 || state != GameState::Playing) return;
+        if (work > busiest_) {
             busiest_ = work;
             platform::pageBusiestFrame(static_cast<int>(work * 1000));
         }
+        total_ += work;
+        if (++frames_ % kFramesPerMean == 0) platform::pageMeanFrame(static_cast<int>(total_ * 1000 / frames_));
     }
     void waitEnded() {
         waitEnded_ = emscripten_get_now();
@@ -59,9 +64,12 @@ public:
     }
 
 private:
+    static constexpr int kFramesPerMean = 60;
     double waitEnded_ = 0;
     double yieldedBefore_ = 0;
     double busiest_ = 0;
+    double total_ = 0;
+    int frames_ = 0;
 };
 
 }  // namespace

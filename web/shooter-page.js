@@ -6,7 +6,8 @@
 // data-state ("downloading", "starting", "title", "failed", "ended") and
 // data-saves (how many saves of the table reached the browser's storage),
 // data-title-ms (when the title was first on the canvas, from the page's
-// start), data-busiest-frame-us (the game's longest frame in a round) and
+// start), data-busiest-frame-us and data-mean-frame-us (the game's longest
+// and its mean frame in rounds) and
 // data-game (the game's state: "title", "playing", "highscore", ...).
 "use strict";
 
@@ -124,6 +125,9 @@
         break;
       case "busiest-frame":
         body.dataset.busiestFrameUs = String(value);
+        break;
+      case "mean-frame":
+        body.dataset.meanFrameUs = String(value);
         break;
       case "game-ended":
         canvas.hidden = true;

@@ -447,7 +447,12 @@ def main():
         # The board with the built-in rows, then back to the title.
         browser.keys(ESCAPE)
         builtin, _ = wait_board(browser, title)
-        browser.keys(ENTER)
+        # Enter counts once the curtain is fully up; a busy machine may need another.
+        for _ in range(10):
+            browser.keys(ENTER)
+            time.sleep(1)
+            if browser.page_state().get("game") == "title":
+                break
         wait_for("the title again", lambda: mean_difference(browser.pixels()[0], title, NAMES) < 6, 30)
 
         # A round: a moving figure is shot and the score changes.
@@ -460,7 +465,8 @@ def main():
             state = browser.page_state()
             with open(args.bench, "w") as f:
                 json.dump({"title_seconds": title_seconds, "title_ms_in_page": int(state.get("titleMs", "0")),
-                           "busiest_frame_us": int(state.get("busiestFrameUs", "0"))}, f)
+                           "busiest_frame_us": int(state.get("busiestFrameUs", "0")),
+                           "mean_frame_us": int(state.get("meanFrameUs", "0"))}, f)
 
         # When the clock has run out the board offers a row (Escape would
         # leave the round without one); a name goes in.
@@ -468,6 +474,7 @@ def main():
         wait_for("the round's end", lambda: browser.page_state().get("game") == "highscore", 120, 0.5)
         wait_board(browser, round_end)
         saves = int(browser.page_state().get("saves", "0"))
+        time.sleep(1)  # the row takes keys once the curtain is fully up
         browser.keys("Robin" + ENTER)
         wait_for("the save in the browser's storage", lambda: int(browser.page_state().get("saves", "0")) > saves, 30)
         time.sleep(0.5)

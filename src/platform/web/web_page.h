@@ -25,6 +25,8 @@ void pageGameState(int state);
 // A frame of a round took longer than any before it (microseconds of the
 // game's own work, without the waits for the browser).
 void pageBusiestFrame(int microseconds);
+// The mean of the frames of rounds so far, in microseconds.
+void pageMeanFrame(int microseconds);
 // The game ended (the player left it); exitCode as its program would return.
 void pageGameEnded(int exitCode);
 // Writes the store's folder to the browser's persistent storage; the page
