@@ -22,6 +22,7 @@
   const GAME_STATES = ["unloaded", "loading", "title", "playing", "highscore", "credits"];
 
   const body = document.body;
+  const stage = document.getElementById("stage");
   const canvas = document.getElementById("canvas");
   const progress = document.getElementById("progress");
   const progressText = document.getElementById("progress-text");
@@ -41,12 +42,14 @@
   }
 
   // The largest whole factor of the picture that fits the page, in device
-  // pixels; a page smaller than the picture shows it shrunk to fit.
+  // pixels; a page smaller than the picture shows it shrunk to fit. Full
+  // screen shows it as large as it fits, letterboxed. The canvas's box is
+  // always exactly the picture, so SDL maps the mouse back into it.
   function fitCanvas() {
-    if (document.fullscreenElement) return;  // SDL letterboxes it there
     const ratio = window.devicePixelRatio || 1;
     const fits = Math.min(window.innerWidth * ratio / PICTURE_WIDTH, window.innerHeight * ratio / PICTURE_HEIGHT);
-    const scale = fits >= 1 ? Math.floor(fits) / ratio : fits / ratio;
+    const whole = fits >= 1 && !document.fullscreenElement;
+    const scale = whole ? Math.floor(fits) / ratio : fits / ratio;
     canvas.style.width = PICTURE_WIDTH * scale + "px";
     canvas.style.height = PICTURE_HEIGHT * scale + "px";
   }
@@ -225,6 +228,25 @@
     const state = body.dataset.state;
     if (state !== "failed" && state !== "ended") showMessage("Das Spiel ist mit einem Fehler stehen geblieben.");
   });
+  // Alt+Enter and F11: the browser's full screen, asked for while the key is
+  // still down (browsers grant it only then). The canvas keeps the game's
+  // picture as it is and the browser letterboxes it, so the game does not
+  // switch its own mode and stays where the player was.
+  function switchFullscreen(event) {
+    if (!((event.key === "Enter" && event.altKey) || event.key === "F11")) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (event.type !== "keydown" || event.repeat) return;
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(function (error) {
+        console.warn("shooter: no full screen here", error);
+      });
+    }
+  }
+  window.addEventListener("keydown", switchFullscreen, true);
+  window.addEventListener("keyup", switchFullscreen, true);
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
   document.addEventListener("pointerdown", resumeAudio, true);
