@@ -2,9 +2,10 @@
 BUILD      ?= build
 TEST_BUILD ?= build-test
 WINDOWS_BUILD ?= build-windows
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test build deps clean windows windows-exe dist
+.PHONY: run test build deps clean windows windows-exe dist web web-site web-if-possible
 
 deps:
 	@bash scripts/install-deps
@@ -20,6 +21,7 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory windows-exe HOST_BUILD=$(TEST_BUILD)
+	$(MAKE) --no-print-directory web-if-possible HOST_BUILD=$(TEST_BUILD)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Windows program, build-windows/shooter.exe: cross-built with mingw-w64,
@@ -38,5 +40,25 @@ windows-exe:
 dist: deps
 	bash scripts/dist build-dist
 
+# The page in the browser, build-web/: the same game compiled with
+# Emscripten, its data packed by the Linux build's own tools (HOST_BUILD).
+# Debian's emcc finds its JavaScript parser only through NODE_PATH.
+web: build
+	$(MAKE) --no-print-directory web-site HOST_BUILD=$(BUILD)
+
+web-site: export NODE_PATH := $(or $(NODE_PATH),$(shell dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$$/ && !n++'))
+web-site:
+	@command -v emcc >/dev/null || { echo "make web: emcc is missing (scripts/install-deps installs emscripten)" >&2; exit 1; }
+	prefix=$$(bash scripts/build-web-deps) && \
+	emcmake cmake -S . -B $(WEB_BUILD)-cmake -DCMAKE_BUILD_TYPE=Release -DSHOOTER_TESTS=OFF -DSHOOTER_BENCH=OFF \
+	  -DSHOOTER_HOST_BUILD=$(abspath $(HOST_BUILD)) -DSHOOTER_WEB_PREFIX=$$prefix \
+	  -DSHOOTER_WEB_SITE=$(abspath $(WEB_BUILD)) >/dev/null && \
+	cmake --build $(WEB_BUILD)-cmake -j $(JOBS)
+
+# make test: the browser build where Emscripten could be installed.
+web-if-possible:
+	@if command -v emcc >/dev/null; then $(MAKE) --no-print-directory web-site; \
+	else echo "make test: emscripten is not installed: no browser build, its test is skipped"; fi
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD) build-dist build-dist-again
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(WEB_BUILD)-cmake build-dist build-dist-again

@@ -25,3 +25,9 @@ deps_source_versions() {
     dpkg-query -W -f='${source:Package} ${source:Version}\n' "$p" 2>/dev/null || echo "$p missing"
   done
 }
+
+# deps_installed_version PACKAGE: the installed version of a Debian package,
+# or "none".
+deps_installed_version() {
+  dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo none
+}

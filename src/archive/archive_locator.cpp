@@ -40,6 +40,10 @@ std::FILE* ArchiveLocator::check() {
         end = peImageEnd(file, head);
     } else if (std::memcmp(head, "\x7F" "ELF", 4) == 0) {
         end = elfImageEnd(file, head);
+    } else if (std::memcmp(head, "PK\x03\x04", 4) == 0) {
+        // The archive on its own, as the browser build fetches it beside its
+        // module: nothing to skip.
+        end = 0;
     } else {
         throw GameError();
     }

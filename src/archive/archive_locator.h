@@ -7,7 +7,8 @@
 
 // Finds the data archive appended to the program's own file. `open` checks
 // the executable headers (PE, or ELF in either class and byte order) and
-// leaves the stream positioned behind the executable image. Every failure
+// leaves the stream positioned behind the executable image; a file that is
+// the archive alone (it starts with a ZIP entry) is taken from its start. Every failure
 // throws GameError with an empty text; the caller catches it.
 //
 // The handle stays owned by the locator until `handOver` passes it on to the

@@ -208,6 +208,31 @@ TEST(ArchiveLocatorPe, RealWindowsProgramCarriesItsArchiveBehindTheImage) {
     archive.release(std::move(stream));
 }
 
+// The browser build's data is the archive alone, with no program in front.
+TEST(ArchiveLocator, PlainArchiveIsTakenFromItsStart) {
+    EXPECT_EQ(locate(kZipTail), 0);
+    TempFile file(kZipTail);
+    ArchiveLocator locator;
+    locator.open(file.path().c_str());
+    Archive archive;
+    std::unique_ptr<ArchiveStream> stream = archive.openArchive(locator.handOver());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(archive.openEntry("MUNI.NL"));
+    archive.release(std::move(stream));
+
+    // Only a ZIP entry's signature counts: the central directory's end, or
+    // the two letters alone, are no archive to start from.
+    Bytes directoryEnd = kZipTail;
+    directoryEnd[2] = 0x05;
+    directoryEnd[3] = 0x06;
+    Bytes letters(80, 0);
+    letters[0] = 'P';
+    letters[1] = 'K';
+    EXPECT_EQ(locate(directoryEnd), -1);
+    EXPECT_EQ(locate(letters), -1);
+    EXPECT_EQ(locate(Bytes(kZipTail.begin(), kZipTail.begin() + 40)), -1);
+}
+
 TEST(ArchiveLocator, FailuresThrowAnEmptyError) {
     ArchiveLocator locator;
     EXPECT_THROW(locator.open(static_cast<const char*>(nullptr)), GameError);

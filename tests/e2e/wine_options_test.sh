@@ -13,6 +13,7 @@ SHOTS=$5
 WORK=$(mktemp -d)
 mkdir -p "$SHOTS"
 . "$(dirname "$0")/e2e_lib.sh"
+. "$(dirname "$0")/wine_lib.sh"
 
 WINE=$(command -v wine || true)
 if [ -z "$WINE" ]; then
@@ -20,15 +21,7 @@ if [ -z "$WINE" ]; then
   exit 77
 fi
 for f in "$EXE" "$BARE_EXE" "$BOX_READER" "$LINUX_GAME"; do [ -f "$f" ] || fail "$f is missing"; done
-
-export WINEPREFIX="$WORK/prefix" HOME="$WORK/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$HOME"
-trap 'wineserver -k 2>/dev/null; rm -rf "$WORK"' EXIT
-wine wineboot -i >"$WORK/boot.log" 2>&1 || fail "wineboot: $(cat "$WORK/boot.log")"
-# Wine's virtual desktop lets the game set its 640x480 full-screen mode.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-wineserver -w
+wine_prefix
 cp "$EXE" "$WORK/shooter.exe"
 cp "$BARE_EXE" "$WORK/bare.exe"
 cp "$BOX_READER" "$WORK/box_reader.exe"

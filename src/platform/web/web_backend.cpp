@@ -1,0 +1,32 @@
+#include "platform/web/web_backend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/web/web_page.h"
+
+namespace platform {
+
+// The store is handed to the SDL backend before it is made; it is first used
+// once the game runs.
+WebBackend::WebBackend()
+    : SdlBackend(&store_, kWebDataFile), store_(kWebStoreFolder), video_(*SdlBackend::services().video) {
+    // The picture goes to the canvas as it is (putImageData) and the page
+    // scales it: no WebGL, which many browsers without a graphics card
+    // refuse, and which SDL sizes wrongly for a canvas the page scales.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+}
+
+Services WebBackend::services() {
+    Services services = SdlBackend::services();
+    services.video = &video_;
+    return services;
+}
+
+void WebBackend::tell(const std::string& text, bool problem) {
+    std::fputs(text.c_str(), problem ? stderr : stdout);
+    if (problem) pageProblem(text);
+}
+
+}  // namespace platform

@@ -1,0 +1,515 @@
+#!/usr/bin/env python3
+"""The game in a real browser, played as a player would: headless Chromium
+(through its WebDriver) opens the page from a local server on 127.0.0.1; the
+title appears, a round starts with a click, a moving figure is found in
+screenshots and shot until the score on the HUD changes and is worth a row,
+Escape reaches the board, the round's own end offers the row, a name is
+typed and entered, and after a reload the name is on the board. Only the
+standard library: WebDriver is plain HTTP and JSON.
+
+    web_play.py SITE SHOTS --title-picture JPEG [--bench FILE]
+    web_play.py SITE SHOTS --bad-input
+
+SITE is build-web/; SHOTS receives the screenshots. With --bench the time
+to the first title frame and the busiest frame are written to FILE.
+--bad-input serves the page with data that is no archive, with an archive
+damaged after its first entries, without the data, and opens it in a browser
+without WebAssembly: each time the page must say so in words.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+import zipfile
+
+WIDTH, HEIGHT = 640, 480
+CONVERT = "/usr/bin/convert"
+CHROMIUM_ARGS = [
+    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--window-size=1024,768", "--force-device-scale-factor=1", "--autoplay-policy=no-user-gesture-required",
+]
+
+
+class Failure(Exception):
+    pass
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    """A plain static server for folder on 127.0.0.1; returns (server, url)."""
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+class Browser:
+    """One Chromium session through chromedriver's WebDriver protocol."""
+
+    def __init__(self, profile):
+        port = free_port()
+        self.driver = subprocess.Popen(["chromedriver", "--port=%d" % port], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        self.base = "http://127.0.0.1:%d" % port
+        for _ in range(100):
+            try:
+                self.call("GET", "/status")
+                break
+            except OSError:
+                time.sleep(0.1)
+        caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome", "goog:loggingPrefs": {"browser": "ALL"}, "goog:chromeOptions": {
+            "binary": shutil.which("chromium") or "/usr/bin/chromium",
+            "args": CHROMIUM_ARGS + ["--user-data-dir=" + profile]}}}}
+        self.session = "/session/" + self.call("POST", "/session", caps)["sessionId"]
+
+    def call(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=120) as response:
+                return json.loads(response.read() or b"{}").get("value")
+        except urllib.error.HTTPError as error:
+            raise Failure("WebDriver %s %s: %s" % (method, path, error.read()[:400])) from None
+
+    def do(self, method, path="", body=None):
+        return self.call(method, self.session + path, body)
+
+    def quit(self):
+        try:
+            self.do("DELETE")
+        except Exception:
+            pass
+        self.driver.terminate()
+        self.driver.wait(10)
+
+    def open(self, url):
+        self.do("POST", "/url", {"url": url})
+
+    def reload(self):
+        self.do("POST", "/refresh", {})
+
+    def script(self, source, *args):
+        return self.do("POST", "/execute/sync", {"script": source, "args": list(args)})
+
+    def page_state(self):
+        return self.script("return Object.assign({}, document.body.dataset);")
+
+    def canvas(self):
+        found = self.do("POST", "/element", {"using": "css selector", "value": "#canvas"})
+        return next(iter(found.values()))
+
+    def pixels(self):
+        """The canvas as shown: RGB bytes, WIDTH x HEIGHT."""
+        png = base64.b64decode(self.do("GET", "/element/%s/screenshot" % self.canvas()))
+        return rgb_of(png), png
+
+    def actions(self, *sources):
+        self.do("POST", "/actions", {"actions": list(sources)})
+        self.do("DELETE", "/actions")
+
+    def pointer(self, steps):
+        self.actions({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": steps})
+
+    def move_to(self, x, y):
+        """Steps that put the pointer on picture point (x, y)."""
+        # Offsets count from the element's centre.
+        return [{"type": "pointerMove", "duration": 0, "origin": {"element-6066-11e4-a52e-4f735466cecf": self.canvas_id},
+                 "x": int(x - WIDTH / 2), "y": int(y - HEIGHT / 2)}]
+
+    def click(self, x, y, button=0):
+        self.pointer(self.move_to(x, y) + [{"type": "pointerDown", "button": button},
+                                           {"type": "pointerUp", "button": button}])
+
+    def keys(self, text):
+        steps = []
+        for ch in text:
+            steps += [{"type": "keyDown", "value": ch}, {"type": "keyUp", "value": ch}]
+        self.actions({"type": "key", "id": "keyboard", "actions": steps})
+
+
+ESCAPE, ENTER = "\ue00c", "\ue007"
+
+
+def rgb_of(png):
+    out = subprocess.run([CONVERT, "png:-", "-depth", "8", "rgb:-"], input=png, capture_output=True, check=True)
+    if len(out.stdout) != WIDTH * HEIGHT * 3:
+        raise Failure("the canvas is not %dx%d on the page (%d bytes)" % (WIDTH, HEIGHT, len(out.stdout)))
+    return out.stdout
+
+
+def picture_file_rgb(path):
+    out = subprocess.run([CONVERT, path, "-crop", "%dx%d+0+0" % (WIDTH, HEIGHT), "+repage", "-depth", "8", "rgb:-"],
+                         capture_output=True, check=True)
+    return out.stdout
+
+
+def mean_difference(a, b, box=(0, 0, WIDTH, HEIGHT), step=2):
+    x0, y0, w, h = box
+    total = n = 0
+    for y in range(y0, y0 + h, step):
+        row = y * WIDTH * 3
+        for x in range(x0, x0 + w, step):
+            i = row + x * 3
+            total += abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2])
+            n += 3
+    return total / n
+
+
+def changed_points(a, b, box, threshold=60):
+    """How many pixels of box differ clearly between a and b."""
+    x0, y0, w, h = box
+    n = 0
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            i = (y * WIDTH + x) * 3
+            n += abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2]) > threshold
+    return n
+
+
+def changed_cells(a, b, box, cell=8, threshold=40):
+    """Centres of the cells of box where a and b differ clearly."""
+    x0, y0, w, h = box
+    cells = []
+    for cy in range(y0, y0 + h - cell + 1, cell):
+        for cx in range(x0, x0 + w - cell + 1, cell):
+            changed = 0
+            for y in range(cy, cy + cell, 2):
+                for x in range(cx, cx + cell, 2):
+                    i = (y * WIDTH + x) * 3
+                    if abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2]) > threshold:
+                        changed += 1
+            if changed >= 4:
+                cells.append((cx + cell // 2, cy + cell // 2))
+    return cells
+
+
+def blobs(cells, reach=24):
+    """Groups nearby changed cells; returns (size, x, y) centres, largest first."""
+    groups = []
+    for x, y in cells:
+        for g in groups:
+            if any(abs(x - gx) <= reach and abs(y - gy) <= reach for gx, gy in g):
+                g.append((x, y))
+                break
+        else:
+            groups.append([(x, y)])
+    found = [(len(g), sum(p[0] for p in g) // len(g), sum(p[1] for p in g) // len(g)) for g in groups]
+    return sorted(found, reverse=True)
+
+
+def wait_for(what, test, seconds=60, poll=0.2):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = test()
+        if value:
+            return value
+        time.sleep(poll)
+    raise Failure("waited %d s for %s" % (seconds, what))
+
+
+def wait_state(browser, state, seconds=60):
+    def reached():
+        current = browser.page_state().get("state")
+        if current in ("failed", "ended") and current != state:
+            text = browser.script("return document.getElementById('message-text').textContent;")
+            raise Failure("the page says: %s (waiting for %s)" % (text, state))
+        return current == state
+    wait_for("the page's state " + state, reached, seconds)
+
+
+# The board's names column, away from the blinking score at its foot.
+NAMES = (40, 80, 300, 350)
+# The score's digits in the HUD, and the field where figures move.
+DIGITS = (520, 6, 120, 30)
+FIELD = (0, 50, 640, 360)
+
+
+def wait_board(browser, covered, seconds=40):
+    """Waits until the board stands still and differs from what the curtain covered."""
+    still = 0
+    last, _ = browser.pixels()
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        time.sleep(0.4)
+        now, png = browser.pixels()
+        if mean_difference(last, now, NAMES) < 1.0 and mean_difference(covered, now, NAMES) > 4.0:
+            still += 1
+            if still >= 2:
+                return now, png
+        else:
+            still = 0
+        last = now
+    raise Failure("the board did not appear")
+
+
+def digits_changed(a, b):
+    """The near-white fill of the score's digits differs (a figure passing behind does not count)."""
+    x0, y0, w, h = DIGITS
+    changed = 0
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            i = (y * WIDTH + x) * 3
+            white_a = min(a[i:i + 3]) > 240
+            white_b = min(b[i:i + 3]) > 240
+            changed += white_a != white_b
+    return changed > 40
+
+
+def lit_points(pixels, box):
+    x0, y0, w, h = box
+    return {(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+            if min(pixels[(y * WIDTH + x) * 3:(y * WIDTH + x) * 3 + 3]) > 240}
+
+
+def digit_places(zeros):
+    """The six digits' column ranges, from the HUD of a round that has scored
+    nothing: six zeros with gaps between them."""
+    columns = sorted({x for x, _ in lit_points(zeros, DIGITS)})
+    places = []
+    for x in columns:
+        if places and x <= places[-1][1] + 1:
+            places[-1][1] = x
+        else:
+            places.append([x, x])
+    return places if len(places) == 6 else None
+
+
+def beats_the_last_row(zeros, places, pixels):
+    """The score reads 100 or more: its thousands or hundreds digit is no
+    longer the zero it was (the built-in rows end at 100)."""
+    for left, right in places[2:4]:
+        box = (left, DIGITS[1], right + 1 - left, DIGITS[3])
+        if len(lit_points(zeros, box) ^ lit_points(pixels, box)) > 6:
+            return True
+    return False
+
+
+def shoot_until_scored(browser):
+    """Finds moving figures between screenshots and shoots ahead of them; returns
+    once the score has changed and is high enough for a row on the board."""
+    shots = 0
+    browser.canvas_id = browser.canvas()
+    first_seen = None
+    zeros, _ = browser.pixels()
+    places = digit_places(zeros)
+    if places is None:
+        raise Failure("the HUD shows no score of six zeros at the start of the round")
+    for attempt in range(150):
+        browser.pointer(browser.move_to(320, 300))
+        a, _ = browser.pixels()
+        b, png_b = browser.pixels()
+        moving = blobs(changed_cells(a, b, FIELD))
+        moving = [m for m in moving if m[0] >= 2 and 200 <= m[1] <= 440]
+        if not moving:
+            continue
+        if first_seen is None:
+            first_seen = png_b
+        size, x, y = moving[attempt % len(moving)]
+        # A short burst around the figure: the screenshots took a moment.
+        for dx in (0, 12, -12, 24, -24):
+            if shots and shots % 10 == 0:
+                browser.click(320, 300, button=2)
+            browser.click(min(639, max(0, x + dx)), y)
+            shots += 1
+        after, png_after = browser.pixels()
+        if digits_changed(b, after) and beats_the_last_row(zeros, places, after):
+            return shots, first_seen, png_after
+    raise Failure("%d shots at moving figures, none changed the score" % shots)
+
+
+def damaged_archive(good, bad):
+    """The archive with every entry after the first two (and the settings the
+    game reads before its window opens) replaced by bytes of no meaning."""
+    with zipfile.ZipFile(good) as source, zipfile.ZipFile(bad, "w", zipfile.ZIP_DEFLATED) as target:
+        for index, info in enumerate(source.infolist()):
+            data = source.read(info)
+            if index >= 2 and info.filename.lower() != "stuff.x":
+                data = bytes((i * 7919 + 13) & 0xFF for i in range(len(data)))
+            target.writestr(info.filename, data)
+
+
+def bad_inputs(site, shots):
+    """Each broken start ends in the page's message, never in an endless spinner."""
+    work = tempfile.mkdtemp(prefix="shooter-web-bad-")
+    profile = tempfile.mkdtemp(prefix="shooter-chromium-")
+    servers = []
+    browser = None
+    try:
+        cases = {}
+        for name in ("not-an-archive", "damaged", "missing"):
+            folder = os.path.join(work, name)
+            shutil.copytree(site, folder)
+            data = os.path.join(folder, "shooter.zip")
+            if name == "not-an-archive":
+                write(data, b"This is a plain text file, not the game's data.\n" * 40)
+            elif name == "damaged":
+                damaged_archive(os.path.join(site, "shooter.zip"), data)
+            else:
+                os.remove(data)
+            server, url = serve(folder)
+            servers.append(server)
+            cases[name] = url
+        browser = Browser(profile)
+        for name, url in cases.items():
+            browser.open(url)
+            wait_state(browser, "failed", 60)
+            text = browser.script("var m = document.getElementById('message');"
+                                  "return m.hidden ? '' : m.innerText;")
+            if not text.strip():
+                raise Failure("%s: the page failed without a visible message" % name)
+            print("%s: %s" % (name, text.splitlines()[0]))
+            write(os.path.join(shots, "web-%s.png" % name),
+                  base64.b64decode(browser.do("GET", "/screenshot")))
+        # A browser without WebAssembly: the page's script finds none.
+        browser.do("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
+                                                 "params": {"source": "delete window.WebAssembly;"}})
+        browser.open(cases["damaged"])
+        wait_state(browser, "failed", 30)
+        text = browser.script("return document.getElementById('message').innerText;")
+        if "WebAssembly" not in text:
+            raise Failure("without WebAssembly the page says: %s" % text)
+        print("no WebAssembly: %s" % text.splitlines()[0])
+        print("web bad input test passed")
+        return 0
+    except Failure as failure:
+        print("FAIL: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        if browser:
+            browser.quit()
+        for server in servers:
+            server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("shots")
+    parser.add_argument("--title-picture")
+    parser.add_argument("--bench")
+    parser.add_argument("--bad-input", action="store_true")
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    if args.bad_input:
+        return bad_inputs(args.site, args.shots)
+    profile = tempfile.mkdtemp(prefix="shooter-chromium-")
+    server, url = serve(args.site)
+    browser = None
+    try:
+        browser = Browser(profile)
+        opened = time.time()
+        browser.open(url)
+        wait_state(browser, "title", 90)
+        title_seconds = time.time() - opened
+        browser.canvas_id = browser.canvas()
+        time.sleep(1)
+        title, png = browser.pixels()
+        write(os.path.join(args.shots, "web-title.png"), png)
+        expected = picture_file_rgb(args.title_picture)
+        # The game writes its heading and the crosshair over the picture; the
+        # rest is the picture itself, up to the 16-bit display format.
+        difference = mean_difference(title, expected, (0, 60, WIDTH, HEIGHT - 60))
+        print("title: %.1f s after opening; mean difference from the title picture %.1f" % (title_seconds, difference))
+        if difference > 12:
+            raise Failure("the canvas does not show the title picture (mean difference %.1f)" % difference)
+
+        # The board with the built-in rows, then back to the title.
+        browser.keys(ESCAPE)
+        builtin, _ = wait_board(browser, title)
+        # Enter counts once the curtain is fully up; a busy machine may need another.
+        for _ in range(10):
+            browser.keys(ENTER)
+            time.sleep(1)
+            if browser.page_state().get("game") == "title":
+                break
+        wait_for("the title again", lambda: mean_difference(browser.pixels()[0], title, NAMES) < 6, 30)
+
+        # A round: a moving figure is shot and the score changes.
+        browser.click(320, 300)
+        time.sleep(1.5)
+        shots, flying, hit = shoot_until_scored(browser)
+        print("the score changed after %d shots" % shots)
+        write(os.path.join(args.shots, "web-round.png"), hit)
+        if args.bench:
+            state = browser.page_state()
+            with open(args.bench, "w") as f:
+                json.dump({"title_seconds": title_seconds, "title_ms_in_page": int(state.get("titleMs", "0")),
+                           "busiest_frame_us": int(state.get("busiestFrameUs", "0")),
+                           "mean_frame_us": int(state.get("meanFrameUs", "0"))}, f)
+
+        # When the clock has run out the board offers a row (Escape would
+        # leave the round without one); a name goes in.
+        round_end, _ = browser.pixels()
+        wait_for("the round's end", lambda: browser.page_state().get("game") == "highscore", 120, 0.5)
+        wait_board(browser, round_end)
+        saves = int(browser.page_state().get("saves", "0"))
+        time.sleep(1)  # the row takes keys once the curtain is fully up
+        browser.keys("Robin" + ENTER)
+        wait_for("the save in the browser's storage", lambda: int(browser.page_state().get("saves", "0")) > saves, 30)
+        time.sleep(0.5)
+        typed, png = browser.pixels()
+        write(os.path.join(args.shots, "web-board.png"), png)
+        if changed_points(typed, builtin, NAMES) < 300:
+            raise Failure("the board with the typed name looks like the built-in one")
+
+        # A reload: the stored name is on the board again.
+        browser.reload()
+        wait_state(browser, "title", 90)
+        browser.canvas_id = browser.canvas()
+        time.sleep(1)
+        title_again, _ = browser.pixels()
+        browser.keys(ESCAPE)
+        kept, _ = wait_board(browser, title_again)
+        if changed_points(kept, typed, NAMES) > 100:
+            raise Failure("after the reload the board differs from the one the name was typed into")
+        print("web play test passed")
+        return 0
+    except Failure as failure:
+        print("FAIL: %s" % failure, file=sys.stderr)
+        if browser:
+            try:
+                write(os.path.join(args.shots, "web-failure.png"), browser.pixels()[1])
+                print("page: %s" % browser.page_state(), file=sys.stderr)
+            except Exception:
+                pass
+        return 1
+    finally:
+        if browser:
+            browser.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

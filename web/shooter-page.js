@@ -1,0 +1,256 @@
+// The page around the game: downloads the module and the data with a plain
+// progress bar, keeps the highscore table in the browser's storage, sizes the
+// canvas and says in words when something keeps the game from running.
+//
+// For whoever drives the page from outside (the tests), <body> carries
+// data-state ("downloading", "starting", "title", "failed", "ended") and
+// data-saves (how many saves of the table reached the browser's storage),
+// data-title-ms (when the title was first on the canvas, from the page's
+// start), data-busiest-frame-us and data-mean-frame-us (the game's longest
+// and its mean frame in rounds) and
+// data-game (the game's state: "title", "playing", "highscore", ...).
+"use strict";
+
+(function () {
+  const PICTURE_WIDTH = 640;
+  const PICTURE_HEIGHT = 480;
+  const DATA_FILE = "/data/shooter.zip";  // where the game looks (platform/web/web_page.h)
+  const STORE_FOLDER = "/store";
+  // A browser that never answers about its storage still gets its game.
+  const STORE_PATIENCE_MS = 5000;
+  // The game's states by number (shell/game_state.h).
+  const GAME_STATES = ["unloaded", "loading", "title", "playing", "highscore", "credits"];
+
+  const body = document.body;
+  const stage = document.getElementById("stage");
+  const canvas = document.getElementById("canvas");
+  const progress = document.getElementById("progress");
+  const progressText = document.getElementById("progress-text");
+  const progressBar = document.getElementById("progress-bar");
+  const message = document.getElementById("message");
+  const messageText = document.getElementById("message-text");
+
+  function setState(state) {
+    body.dataset.state = state;
+  }
+
+  function showMessage(text, state) {
+    progress.hidden = true;
+    messageText.textContent = text;
+    message.hidden = false;
+    setState(state || "failed");
+  }
+
+  // The largest whole factor of the picture that fits the page, in device
+  // pixels; a page smaller than the picture shows it shrunk to fit. Full
+  // screen shows it as large as it fits, letterboxed. The canvas's box is
+  // always exactly the picture, so SDL maps the mouse back into it.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const fits = Math.min(window.innerWidth * ratio / PICTURE_WIDTH, window.innerHeight * ratio / PICTURE_HEIGHT);
+    const whole = fits >= 1 && !document.fullscreenElement;
+    const scale = whole ? Math.floor(fits) / ratio : fits / ratio;
+    canvas.style.width = PICTURE_WIDTH * scale + "px";
+    canvas.style.height = PICTURE_HEIGHT * scale + "px";
+  }
+
+  // Browsers start sound only after a click or a key.
+  function resumeAudio() {
+    const sdl = window.Module && window.Module.SDL2;
+    const context = sdl && sdl.audioContext;
+    if (context && context.state === "suspended") context.resume();
+  }
+
+  // Fetches url with its bytes counted into progress; throws with a reason.
+  async function download(url, counted) {
+    let response;
+    try {
+      response = await fetch(url);
+    } catch (error) {
+      throw new Error(url + " ist nicht erreichbar");
+    }
+    if (!response.ok) throw new Error(url + " fehlt (HTTP " + response.status + ")");
+    counted.total += Number(response.headers.get("Content-Length")) || 0;
+    if (!response.body || !response.body.getReader) {
+      const whole = new Uint8Array(await response.arrayBuffer());
+      counted.add(whole.length);
+      return whole;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      length += value.length;
+      counted.add(value.length);
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
+  }
+
+  function progressCounter() {
+    const counted = {
+      total: 0,
+      done: 0,
+      add(n) {
+        counted.done += n;
+        progressBar.value = counted.total > 0 ? Math.min(1, counted.done / counted.total) : 0;
+      },
+    };
+    return counted;
+  }
+
+  function onGameEvent(name, value) {
+    switch (name) {
+      case "title-shown":
+        body.dataset.titleMs = String(Math.round(performance.now()));
+        setState("title");
+        break;
+      case "loading-stopped":
+        showMessage("Die Daten des Spiels sind beschädigt; das Laden ist stehen geblieben.");
+        break;
+      case "store-flushed":
+        if (value) {
+          body.dataset.saves = String(Number(body.dataset.saves || 0) + 1);
+        } else {
+          console.warn("shooter: the highscore table could not be kept in the browser's storage");
+        }
+        break;
+      case "game-state":
+        body.dataset.game = GAME_STATES[value] || String(value);
+        break;
+      case "busiest-frame":
+        body.dataset.busiestFrameUs = String(value);
+        break;
+      case "mean-frame":
+        body.dataset.meanFrameUs = String(value);
+        break;
+      case "game-ended":
+        canvas.hidden = true;
+        if (body.dataset.state === "failed") break;  // its reason is on the page already
+        showMessage(value === 0 ? "Das Spiel ist beendet." : "Das Spiel konnte nicht laufen.",
+                    value === 0 ? "ended" : "failed");
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Before the game starts: the data where it looks, and the highscore folder
+  // filled from the browser's storage.
+  function prepareFiles(data) {
+    const module = window.Module;
+    const fs = module.FS;
+    fs.mkdir("/data");
+    fs.writeFile(DATA_FILE, data);
+    fs.mkdir(STORE_FOLDER);
+    try {
+      fs.mount(module.IDBFS, {}, STORE_FOLDER);
+    } catch (error) {
+      console.warn("shooter: no persistent storage in this browser", error);
+      return;
+    }
+    module.addRunDependency("store");
+    let waiting = true;
+    const go = function () {
+      if (!waiting) return;
+      waiting = false;
+      module.removeRunDependency("store");
+    };
+    setTimeout(go, STORE_PATIENCE_MS);
+    try {
+      fs.syncfs(true, function (error) {
+        if (error) console.warn("shooter: the browser's storage could not be read", error);
+        go();
+      });
+    } catch (error) {
+      console.warn("shooter: the browser's storage could not be read", error);
+      go();
+    }
+  }
+
+  async function start() {
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+      showMessage("Dieser Browser kann kein WebAssembly ausführen; das Spiel braucht einen Browser, der es kann.");
+      return;
+    }
+    setState("downloading");
+    const counted = progressCounter();
+    let module;
+    let data;
+    try {
+      [module, data] = await Promise.all([download("shooter.wasm", counted), download("shooter.zip", counted)]);
+    } catch (error) {
+      showMessage("Das Spiel konnte nicht geladen werden: " + error.message + ".");
+      return;
+    }
+    progressText.textContent = "Das Spiel startet …";
+    setState("starting");
+    window.Module = {
+      canvas: canvas,
+      wasmBinary: module,
+      preRun: [function () { prepareFiles(data); }],
+      onRuntimeInitialized: function () {
+        progress.hidden = true;
+        canvas.hidden = false;
+        fitCanvas();
+        canvas.focus();
+      },
+      onGameEvent: onGameEvent,
+      onGameProblem: function (text) {
+        // The first line says what is wrong; the rest is advice for a packed program.
+        showMessage("Das Spiel kann nicht starten: " + text.trim().split("\n")[0]);
+      },
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.warn(text); },
+      onAbort: function () {
+        showMessage("Das Spiel ist mit einem Fehler stehen geblieben.");
+      },
+    };
+    const script = document.createElement("script");
+    script.src = "shooter.js";
+    script.onerror = function () {
+      showMessage("Das Spiel konnte nicht geladen werden: shooter.js fehlt.");
+    };
+    document.body.appendChild(script);
+  }
+
+  // Whatever else goes wrong in the module ends in words too, never in a
+  // progress bar that waits for ever.
+  window.addEventListener("error", function () {
+    const state = body.dataset.state;
+    if (state !== "failed" && state !== "ended") showMessage("Das Spiel ist mit einem Fehler stehen geblieben.");
+  });
+  // Alt+Enter and F11: the browser's full screen, asked for while the key is
+  // still down (browsers grant it only then). The canvas keeps the game's
+  // picture as it is and the browser letterboxes it, so the game does not
+  // switch its own mode and stays where the player was.
+  function switchFullscreen(event) {
+    if (!((event.key === "Enter" && event.altKey) || event.key === "F11")) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (event.type !== "keydown" || event.repeat) return;
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(function (error) {
+        console.warn("shooter: no full screen here", error);
+      });
+    }
+  }
+  window.addEventListener("keydown", switchFullscreen, true);
+  window.addEventListener("keyup", switchFullscreen, true);
+  window.addEventListener("resize", fitCanvas);
+  document.addEventListener("fullscreenchange", fitCanvas);
+  document.addEventListener("pointerdown", resumeAudio, true);
+  document.addEventListener("keydown", resumeAudio, true);
+  canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+  start();
+})();
