@@ -131,9 +131,11 @@ picture_crop() {  # picture_crop x y w h -> an ImageMagick crop in screen pixels
   echo "$(( $3 * s ))x$(( $4 * s ))+$(( ox + $1 * s ))+$(( oy + $2 * s ))"
 }
 
-# The highscore board's scores column: no score or cursor blinks there, and
-# the curtain uncovers it last.
-board_scores() { picture_crop 340 80 260 350; }
+# The highscore board's scores column out to the right edge: no score or
+# cursor blinks there, and the curtain uncovers it last. The row takes keys
+# only once the last column is up: on a slow machine a column can miss its
+# turn and go round once more, so the edge must stand still too.
+board_scores() { picture_crop 340 80 300 350; }
 # wait_board <covered> <name>: waits until the board stands still and differs
 # from the picture the curtain covers (the curtain is gone), and keeps it as
 # the screenshot <name>. Frames under the sanitizers can be slow: no fixed wait.

@@ -243,6 +243,9 @@ def wait_state(browser, state, seconds=60):
 
 # The board's names column, away from the blinking score at its foot.
 NAMES = (40, 80, 300, 350)
+# The scores column out to the right edge, which the curtain uncovers last: the
+# row takes keys once that edge stands still.
+SCORES = (340, 80, 300, 350)
 # The score's digits in the HUD, and the field where figures move.
 DIGITS = (520, 6, 120, 30)
 FIELD = (0, 50, 640, 360)
@@ -256,7 +259,8 @@ def wait_board(browser, covered, seconds=40):
     while time.time() < deadline:
         time.sleep(0.4)
         now, png = browser.pixels()
-        if mean_difference(last, now, NAMES) < 1.0 and mean_difference(covered, now, NAMES) > 4.0:
+        if (mean_difference(last, now, NAMES) < 1.0 and mean_difference(last, now, SCORES) < 1.0
+                and mean_difference(covered, now, NAMES) > 4.0):
             still += 1
             if still >= 2:
                 return now, png

@@ -107,11 +107,15 @@ sleep 4
 wait_board wine-round-end wine-board-empty
 focus_game
 xdotool type --delay 80 Wine
-for _ in $(seq 1 20); do
+named=0
+for _ in $(seq 1 60); do
   sleep 0.5
   shot wine-board-named
-  differs wine-board-empty wine-board-named "$(picture_crop 60 80 280 350)" && break
+  differs wine-board-empty wine-board-named "$(picture_crop 60 80 280 350)" && { named=1; break; }
 done
+[ $named = 1 ] || fail "the typed name does not show on the board after 30 s"
+# The rest of the name comes in order before the Return.
+sleep 2
 key Return
 sleep 1
 shot wine-board
