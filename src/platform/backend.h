@@ -35,6 +35,11 @@ public:
     // error from an answer. A program started from a terminal prints it; one
     // without a terminal shows it in a box.
     virtual void tell(const std::string& text, bool problem) = 0;
+
+    // Output for whoever reads the program's standard output (a script, a
+    // terminal): a replay's summary. Never a box; a program without a
+    // terminal drops it.
+    virtual void print(const std::string& text) = 0;
 };
 
 }  // namespace platform

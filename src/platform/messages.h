@@ -75,6 +75,7 @@ constexpr WParam VK_INSERT = 0x2D;
 constexpr WParam VK_DELETE = 0x2E;
 constexpr WParam VK_NUMPAD0 = 0x60;
 constexpr WParam VK_F1 = 0x70;
+constexpr WParam VK_F4 = 0x73;
 
 // Character codes (WM_CHAR / WM_SYSCHAR wParam).
 constexpr WParam CHAR_RETURN = 0x0D;

@@ -9,7 +9,13 @@ namespace replay {
 
 InputRecorder::InputRecorder(platform::WindowSystem& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
                              std::function<std::int32_t()> draw, std::uint32_t startTick)
-    : ForwardingWindowSystem(inner), writer_(writer), clock_(std::move(clock)), draw_(std::move(draw)), tick_(startTick) {
+    : ForwardingWindowSystem(inner),
+      writer_(writer),
+      clock_(std::move(clock)),
+      draw_(std::move(draw)),
+      tick_(startTick),
+      startTick_(startTick),
+      lastCheckpoint_(startTick) {
     platform::setTickSource([this] { return tick_; });
     platform::setRandomSource([this] {
         const std::int32_t value = draw_();
@@ -26,8 +32,45 @@ InputRecorder::~InputRecorder() {
 bool InputRecorder::peekMessage() {
     tick_ = clock_();
     peeked_ = inner().peekMessage();
-    if (!peeked_) writer_.step(LoopStep{LoopStep::Kind::Idle, tick_, {}});
+    if (!peeked_) {
+        if (probe_ != nullptr) {
+            probe_->observe();
+            if (tick_ - lastCheckpoint_ >= kCheckpointInterval) {
+                writer_.checkpoint(probe_->checkpoint());
+                lastCheckpoint_ = tick_;
+            }
+        }
+        writer_.step(LoopStep{LoopStep::Kind::Idle, tick_, {}});
+        ++frames_;
+    }
     return peeked_;
+}
+
+platform::Rect InputRecorder::clientRect(platform::WindowHandle window) {
+    const platform::Rect area = inner().clientRect(window);
+    if (!haveArea_ || area.left != area_.left || area.top != area_.top || area.right != area_.right ||
+        area.bottom != area_.bottom) {
+        writer_.clientArea(area);
+        area_ = area;
+        haveArea_ = true;
+    }
+    return area;
+}
+
+GameSummary InputRecorder::summary() const {
+    GameSummary s;
+    if (probe_ != nullptr) s.rounds = probe_->rounds();
+    s.frames = frames_;
+    s.gameMilliseconds = tick_ - startTick_;
+    return s;
+}
+
+void InputRecorder::finish() {
+    if (probe_ != nullptr) {
+        probe_->observe();
+        writer_.checkpoint(probe_->checkpoint());
+    }
+    writer_.summary(summary());
 }
 
 bool InputRecorder::getMessage(platform::Message& message) {

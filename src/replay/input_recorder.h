@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/forwarding_window_system.h"
+#include "replay/checkpoint.h"
 #include "replay/replay_writer.h"
 
 namespace replay {
@@ -14,7 +15,10 @@ namespace replay {
 // that it found none (a frame). The clock is read once per turn and holds
 // still until the next, so the game reads the same tick however often it
 // asks, and a replay does not depend on how many reads a turn makes (a game
-// without sound reads fewer). Every random draw is written as it is made.
+// without sound reads fewer). Every random draw is written as it is made, and
+// so is every change of the client area the frame reads. Once the game is
+// there to be probed, a checkpoint of its state goes in every second of game
+// time.
 class InputRecorder : public platform::ForwardingWindowSystem {
 public:
     // clock and draw: the real clock and random numbers underneath.
@@ -27,6 +31,12 @@ public:
 
     bool peekMessage() override;
     bool getMessage(platform::Message& message) override;
+    platform::Rect clientRect(platform::WindowHandle window) override;
+
+    void setProbe(GameProbe* probe) { probe_ = probe; }
+    // Writes the last checkpoint and the game's summary, before the closing mark.
+    void finish();
+    GameSummary summary() const;
 
 private:
     ReplayWriter& writer_;
@@ -35,6 +45,12 @@ private:
     std::uint32_t tick_;
     // The turn's clock was read by a peek that found a message.
     bool peeked_ = false;
+    std::uint32_t startTick_;
+    std::uint32_t lastCheckpoint_;
+    std::uint64_t frames_ = 0;
+    GameProbe* probe_ = nullptr;
+    bool haveArea_ = false;
+    platform::Rect area_;
 };
 
 }  // namespace replay

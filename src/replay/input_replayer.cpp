@@ -14,6 +14,9 @@ const char* eventName(const ReplayEvent& event) {
         case ReplayEvent::Kind::Step: return "a turn of the message loop";
         case ReplayEvent::Kind::Random: return "a random number";
         case ReplayEvent::Kind::Store: return "a store answer";
+        case ReplayEvent::Kind::ClientArea: return "the client area";
+        case ReplayEvent::Kind::Checkpoint: return "a checkpoint";
+        case ReplayEvent::Kind::Summary: return "the summary";
         case ReplayEvent::Kind::End: break;
     }
     return "the end";
@@ -104,9 +107,31 @@ platform::WindowHandle InputReplayer::createWindow(const std::string& className,
 void InputReplayer::postMessage(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) {}
 void InputReplayer::postQuitMessage(std::int32_t) {}
 
+void InputReplayer::compare(const Checkpoint& recorded) {
+    if (probe_ == nullptr) return;
+    const std::string difference = checkpointDifference(probe_->checkpoint(), recorded);
+    if (difference.empty()) {
+        ++checkpointsMatched_;
+        return;
+    }
+    outcome_ = Outcome::OutOfStep;
+    problem_ = "out of step at " + secondsText(tick_ - reader_.header().startTick) + ": " + difference;
+}
+
+bool InputReplayer::takeCheckpoints() {
+    while (!stopping() && fetch() && pending_->kind == ReplayEvent::Kind::Checkpoint) {
+        const Checkpoint recorded = pending_->checkpoint;
+        pending_.reset();
+        compare(recorded);
+    }
+    return !stopping();
+}
+
 bool InputReplayer::peekMessage() {
     watchViewer();
     if (stopping() || !fetch()) return true;
+    // Taken where the recorded loop found no message, before its frame.
+    if (pending_->kind == ReplayEvent::Kind::Checkpoint && !takeCheckpoints()) return true;
     if (pending_->kind != ReplayEvent::Kind::Step) {
         outOfStep("a turn of the message loop");
         return true;
@@ -117,7 +142,51 @@ bool InputReplayer::peekMessage() {
     if (pending_->step.kind != LoopStep::Kind::Idle) return true;
     pending_.reset();
     ++frames_;
+    if (probe_ != nullptr) probe_->observe();
     return false;
+}
+
+platform::Rect InputReplayer::clientRect(platform::WindowHandle window) {
+    // The real window is still asked: it is the one the pictures go to.
+    const platform::Rect real = inner().clientRect(window);
+    if (!checks()) return real;
+    if (!stopping() && fetch() && pending_->kind == ReplayEvent::Kind::ClientArea) {
+        area_ = pending_->clientArea;
+        haveArea_ = true;
+        pending_.reset();
+    }
+    return haveArea_ ? area_ : real;
+}
+
+GameSummary InputReplayer::summary() const {
+    GameSummary s;
+    if (probe_ != nullptr) s.rounds = probe_->rounds();
+    s.frames = frames_;
+    s.gameMilliseconds = tick_ - reader_.header().startTick;
+    return s;
+}
+
+void InputReplayer::finish() {
+    if (outcome_ != Outcome::Finished || !checks()) return;
+    outcome_ = Outcome::Playing;
+    if (probe_ != nullptr) probe_->observe();
+    if (!takeCheckpoints()) return;
+    if (fetch() && pending_->kind == ReplayEvent::Kind::Summary) {
+        recordedSummary_ = pending_->summary;
+        pending_.reset();
+        const GameSummary replayed = summary();
+        if (probe_ != nullptr && replayed != *recordedSummary_) {
+            outcome_ = Outcome::OutOfStep;
+            problem_ = "out of step at the end: replayed " + summaryText(replayed) + ", recorded " +
+                       summaryText(*recordedSummary_);
+            return;
+        }
+    }
+    if (stopping()) return;
+    if (fetch()) {
+        outOfStep("the end");
+        return;
+    }
 }
 
 bool InputReplayer::getMessage(platform::Message& message) {

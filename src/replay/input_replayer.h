@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/forwarding_window_system.h"
+#include "replay/checkpoint.h"
 #include "replay/replay_reader.h"
 
 namespace replay {
@@ -21,7 +22,10 @@ namespace replay {
 // The person watching still has the real window: its input is read at every
 // turn and thrown away, except Escape (or closing the window), which ends the
 // replay. Messages the game posts are not queued: the recording holds them
-// where they came out of the queue.
+// where they came out of the queue. The client area the frame reads is the
+// recorded one (from version 2 on), so a viewer who minimises or resizes the
+// window changes nothing of the game; and where the recording holds a
+// checkpoint, the game's state must match it.
 class InputReplayer : public platform::ForwardingWindowSystem {
 public:
     enum class Outcome {
@@ -53,6 +57,19 @@ public:
     bool peekMessage() override;
     bool getMessage(platform::Message& message) override;
     void waitMessage() override;
+    platform::Rect clientRect(platform::WindowHandle window) override;
+
+    void setProbe(GameProbe* probe) { probe_ = probe; }
+    // Once the recorded game has ended: compares the last checkpoint and the
+    // recorded summary with this game's.
+    void finish();
+    // How the replayed game went so far.
+    GameSummary summary() const;
+    // The summary the recording holds, once finish() has read it.
+    const std::optional<GameSummary>& recordedSummary() const { return recordedSummary_; }
+    std::uint64_t checkpointsMatched() const { return checkpointsMatched_; }
+    // The recording carries checkpoints (format version 2 on).
+    bool checks() const { return reader_.header().version >= 2; }
 
     // The store's next recorded answer, when it is one to this question.
     std::optional<StoreRead> takeStore(StoreRead::Kind kind, platform::StoreRoot root, const std::string& name);
@@ -72,6 +89,9 @@ private:
     void paceTo(std::uint32_t tick);
     std::int32_t draw();
     bool endOfReplay(platform::Message& message);
+    // Takes the pending checkpoints and compares them; false when one differs.
+    bool takeCheckpoints();
+    void compare(const Checkpoint& recorded);
 
     ReplayReader& reader_;
     Pace pace_;
@@ -85,6 +105,11 @@ private:
     bool paceStarted_ = false;
     std::uint32_t realStart_ = 0;
     std::uint32_t tickStart_ = 0;
+    GameProbe* probe_ = nullptr;
+    bool haveArea_ = false;
+    platform::Rect area_;
+    std::uint64_t checkpointsMatched_ = 0;
+    std::optional<GameSummary> recordedSummary_;
 };
 
 }  // namespace replay

@@ -17,6 +17,10 @@ constexpr std::uint8_t kRandom = 0x84;     // the draw
 constexpr std::uint8_t kStoreKey = 0x85;   // open or create, root, path, found
 constexpr std::uint8_t kStoreValue = 0x86; // name, found, type, size, bytes when found
 constexpr std::uint8_t kEnd = 0x87;
+// Version 2.
+constexpr std::uint8_t kClientArea = 0x88;  // signed left, top, right, bottom
+constexpr std::uint8_t kCheckpoint = 0x89;  // signed state, score, seconds left, shots left, scroll; four digests
+constexpr std::uint8_t kSummary = 0x8A;     // round count, each round's signed score and name; frames; game time
 
 // Flags of kMessage.
 constexpr std::uint64_t kToWindow = 1;

@@ -8,6 +8,7 @@
 
 #include "platform/key_value_store.h"
 #include "platform/messages.h"
+#include "replay/checkpoint.h"
 
 // What a recorded game took in, one event at a time, and the fixed facts at
 // the head of a replay file. docs/replay.md describes the bytes.
@@ -16,13 +17,18 @@ namespace replay {
 using Digest = std::array<std::uint8_t, 16>;
 
 constexpr char kMagic[8] = {'S', 'H', 'O', 'O', 'T', 'R', 'E', 'C'};
-constexpr std::uint16_t kVersion = 1;
+// Version 2 added the client area, checkpoints and the summary; version-1
+// files still play, without checks.
+constexpr std::uint16_t kVersion = 2;
+constexpr std::uint16_t kOldestVersion = 1;
 constexpr std::size_t kHeaderBytes = sizeof kMagic + 2 + 16 + 4;
 
 // Bounds on what one event may carry: a file that claims more is damaged.
 constexpr std::size_t kMaxKeyPath = 1024;
 constexpr std::size_t kMaxValueName = 256;
 constexpr std::size_t kMaxValueBytes = 1 << 20;
+constexpr std::size_t kMaxRounds = 1 << 20;
+constexpr std::size_t kMaxName = 64;
 
 // A recorded message that went to the game's window, whatever its handle was.
 constexpr platform::WindowHandle kRecordedWindow = 1;
@@ -59,11 +65,15 @@ struct StoreRead {
 };
 
 struct ReplayEvent {
-    enum class Kind : std::uint8_t { Step, Random, Store, End };
+    enum class Kind : std::uint8_t { Step, Random, Store, ClientArea, Checkpoint, Summary, End };
     Kind kind = Kind::End;
     LoopStep step;
     std::int32_t random = 0;
     StoreRead store;
+    // The client area the frame read, whenever it differs from the one before.
+    platform::Rect clientArea;
+    Checkpoint checkpoint;
+    GameSummary summary;
 };
 
 }  // namespace replay

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/game_error.h"
 #include "replay/replay_codes.h"
@@ -38,6 +39,18 @@ std::uint64_t ReplayReader::varint() {
 }
 
 std::int64_t ReplayReader::signedVarint() { return unzigzag(varint()); }
+
+std::int32_t ReplayReader::signed32(const char* what) {
+    const std::int64_t value = signedVarint();
+    if (value < INT32_MIN || value > INT32_MAX) throw GameError(std::string(what) + " out of range");
+    return static_cast<std::int32_t>(value);
+}
+
+std::uint32_t ReplayReader::unsigned32(const char* what) {
+    const std::uint64_t value = varint();
+    if (value > UINT32_MAX) throw GameError(std::string(what) + " out of range");
+    return static_cast<std::uint32_t>(value);
+}
 
 std::uint32_t ReplayReader::tickStep() {
     const std::uint64_t delta = varint();
@@ -81,9 +94,9 @@ bool ReplayReader::readHeader() {
     std::copy(p + 2, p + 18, header_.dataDigest.begin());
     header_.startTick = static_cast<std::uint32_t>(p[18]) | static_cast<std::uint32_t>(p[19]) << 8 |
                         static_cast<std::uint32_t>(p[20]) << 16 | static_cast<std::uint32_t>(p[21]) << 24;
-    if (header_.version != kVersion) {
-        problem_ = "a recording of format version " + std::to_string(header_.version) + "; this game reads version " +
-                   std::to_string(kVersion);
+    if (header_.version < kOldestVersion || header_.version > kVersion) {
+        problem_ = "a recording of format version " + std::to_string(header_.version) + "; this game reads versions " +
+                   std::to_string(kOldestVersion) + " to " + std::to_string(kVersion);
         finished_ = Status::Damaged;
         return false;
     }
@@ -151,6 +164,46 @@ ReplayReader::Status ReplayReader::readEvent(ReplayEvent& event) {
         }
         return Status::Event;
     }
+    if (header_.version >= 2) {
+        switch (code) {
+            case kClientArea: {
+                event.kind = ReplayEvent::Kind::ClientArea;
+                platform::Rect& r = event.clientArea;
+                for (std::int32_t* side : {&r.left, &r.top, &r.right, &r.bottom}) {
+                    *side = signed32("a client area");
+                    if (*side < INT16_MIN || *side > INT16_MAX) throw GameError("a client area off any screen");
+                }
+                return Status::Event;
+            }
+            case kCheckpoint: {
+                event.kind = ReplayEvent::Kind::Checkpoint;
+                Checkpoint& c = event.checkpoint;
+                for (std::int32_t* v : {&c.state, &c.score, &c.secondsLeft, &c.shotsLeft, &c.scroll}) {
+                    *v = signed32("a checkpoint");
+                }
+                for (std::uint32_t* v : {&c.figures, &c.popups, &c.effects, &c.table}) *v = unsigned32("a checkpoint");
+                return Status::Event;
+            }
+            case kSummary: {
+                event.kind = ReplayEvent::Kind::Summary;
+                GameSummary& s = event.summary;
+                const std::uint64_t rounds = varint();
+                if (rounds > kMaxRounds) throw GameError(std::to_string(rounds) + " rounds in a summary");
+                s.rounds.clear();
+                for (std::uint64_t i = 0; i < rounds; ++i) {
+                    PlayedRound round;
+                    round.score = signed32("a round's score");
+                    text(round.name, kMaxName, "a name");
+                    s.rounds.push_back(std::move(round));
+                }
+                s.frames = varint();
+                s.gameMilliseconds = unsigned32("the game time");
+                return Status::Event;
+            }
+            default:
+                break;
+        }
+    }
     switch (code) {
         case kRandom: {
             const std::int64_t value = signedVarint();
@@ -197,6 +250,8 @@ ReplayReader::Status ReplayReader::readEvent(ReplayEvent& event) {
             return Status::Event;
         }
         case kEnd:
+            // Whatever follows the closing mark was not written by the game.
+            if (in_.peek() != std::char_traits<char>::eof()) throw GameError("bytes after the closing mark");
             finished_ = Status::End;
             return Status::End;
         default:

@@ -43,6 +43,8 @@ private:
     std::uint8_t byte();
     std::uint64_t varint();
     std::int64_t signedVarint();
+    std::int32_t signed32(const char* what);
+    std::uint32_t unsigned32(const char* what);
     std::uint32_t tickStep();
     void text(std::string& out, std::size_t limit, const char* what);
     void point(platform::LParam& lParam);

@@ -8,4 +8,5 @@ struct ReplayRequest {
     std::string recordPath;  // --record FILE
     std::string replayPath;  // --replay FILE
     bool fast = false;       // --fast: the replay as fast as the machine can
+    std::string summaryPath; // --summary FILE: the replay's summary line also goes there
 };

@@ -124,9 +124,36 @@ std::optional<int> ReplaySession::beginReplay(const ReplayRequest& request, cons
     return std::nullopt;
 }
 
+void ReplaySession::setProbe(GameProbe* probe) {
+    if (recorder_) recorder_->setProbe(probe);
+    if (replayer_) replayer_->setProbe(probe);
+}
+
+namespace {
+
+std::string replayedLine(const InputReplayer& replayer) {
+    std::string line = summaryText(replayer.summary());
+    const std::string matched = std::to_string(replayer.checkpointsMatched()) + " checkpoints matched";
+    switch (replayer.outcome()) {
+        case InputReplayer::Outcome::Finished:
+        case InputReplayer::Outcome::Playing:
+            line += replayer.checks() ? "; all " + matched : "; no checkpoints (a version-1 recording)";
+            break;
+        case InputReplayer::Outcome::StoppedByViewer: line += "; " + matched + "; stopped by the viewer"; break;
+        case InputReplayer::Outcome::CutShort: line += "; " + matched + "; the recording is cut short"; break;
+        case InputReplayer::Outcome::Damaged: line += "; " + matched + "; the recording is damaged"; break;
+        case InputReplayer::Outcome::OutOfStep: line += "; " + matched + "; " + replayer.problem(); break;
+    }
+    return "replay: " + line + "\n";
+}
+
+}  // namespace
+
 int ReplaySession::end(int exitCode, std::ostream& err) {
     windows_.setInner(realWindows_);
     if (recorder_) {
+        recorder_->finish();
+        recorder_->setProbe(nullptr);
         writer_->end();
         const bool complete = writer_->good();
         // What the game does on its way out is not part of the round.
@@ -141,6 +168,9 @@ int ReplaySession::end(int exitCode, std::ostream& err) {
     if (replayer_) {
         // The store stays the replay's, which answers nothing any more: the
         // game's last save on its way out stays out of the player's table.
+        replayer_->finish();
+        replayer_->setProbe(nullptr);
+        summaryLine_ = replayedLine(*replayer_);
         switch (replayer_->outcome()) {
             case InputReplayer::Outcome::Finished: return replayer_->recordedExitCode();
             case InputReplayer::Outcome::StoppedByViewer: return 0;

@@ -12,6 +12,7 @@
 
 #include "platform/forwarding_key_value_store.h"
 #include "platform/forwarding_window_system.h"
+#include "replay/checkpoint.h"
 #include "replay/replay_event.h"
 #include "replay/replay_request.h"
 
@@ -53,9 +54,17 @@ public:
     // that is damaged, of another version, or made with other game data.
     std::optional<int> begin(const ReplayRequest& request, const std::string& programPath, std::ostream& err);
 
+    // The game, to be probed for checkpoints and its rounds; set once it is
+    // built, and kept until end().
+    void setProbe(GameProbe* probe);
+
     // After the game's loop: closes a recording, tells how a replay ended.
     // Returns the program's exit code, given the loop's.
     int end(int exitCode, std::ostream& err);
+
+    // After end() of a replay: one line that tells how the replayed game went
+    // and whether every checkpoint matched. Empty when nothing was replayed.
+    const std::string& summaryLine() const { return summaryLine_; }
 
     // Checks a whole replay file without playing it. Empty when it can be
     // played (it may still be cut short: warning then says so); otherwise
@@ -73,6 +82,7 @@ private:
     platform::ForwardingWindowSystem windows_;
     platform::ForwardingKeyValueStore store_;
     std::string path_;
+    std::string summaryLine_;
 
     std::FILE* recordFile_ = nullptr;
     std::unique_ptr<ReplayWriter> writer_;

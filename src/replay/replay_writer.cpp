@@ -100,6 +100,31 @@ void ReplayWriter::store(const StoreRead& read) {
     put(read.found ? 1 : 0);
 }
 
+void ReplayWriter::clientArea(const platform::Rect& area) {
+    put(kClientArea);
+    putSigned(area.left);
+    putSigned(area.top);
+    putSigned(area.right);
+    putSigned(area.bottom);
+}
+
+void ReplayWriter::checkpoint(const Checkpoint& c) {
+    put(kCheckpoint);
+    for (const std::int32_t v : {c.state, c.score, c.secondsLeft, c.shotsLeft, c.scroll}) putSigned(v);
+    for (const std::uint32_t v : {c.figures, c.popups, c.effects, c.table}) putVarint(v);
+}
+
+void ReplayWriter::summary(const GameSummary& s) {
+    put(kSummary);
+    putVarint(s.rounds.size());
+    for (const PlayedRound& round : s.rounds) {
+        putSigned(round.score);
+        putText(round.name.substr(0, kMaxName));
+    }
+    putVarint(s.frames);
+    putVarint(s.gameMilliseconds);
+}
+
 void ReplayWriter::end() {
     put(kEnd);
     flush();

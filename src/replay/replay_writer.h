@@ -21,6 +21,9 @@ public:
     void step(const LoopStep& step);
     void random(std::int32_t value);
     void store(const StoreRead& read);
+    void clientArea(const platform::Rect& area);
+    void checkpoint(const Checkpoint& checkpoint);
+    void summary(const GameSummary& summary);
     // The closing mark of a recording that ended with its game.
     void end();
     void flush();

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -34,6 +35,7 @@ int Program::run(int argc, const char* const* argv) {
 }
 
 std::optional<int> Program::start(const ReplayRequest& request, const std::string& programPath) {
+    request_ = request;
     std::ostringstream err;
     const std::optional<int> refused = session_.begin(request, programPath, err);
     tell(std::string(), err.str());
@@ -46,6 +48,8 @@ std::optional<int> Program::start(const ReplayRequest& request, const std::strin
     services.store = &session_.store();
     sound_.emplace(services.audio);
     game_.emplace(services, &*sound_);
+    probe_.emplace(*game_);
+    session_.setProbe(&*probe_);
     application_.emplace(*game_, *sound_, session_.windows());
     return std::nullopt;
 }
@@ -55,7 +59,22 @@ int Program::play(const std::string& programPath) {
     std::ostringstream err;
     const int result = session_.end(exitCode, err);
     tell(std::string(), err.str());
-    return result;
+    return sumUp(result);
+}
+
+int Program::sumUp(int exitCode) {
+    const std::string& line = session_.summaryLine();
+    if (line.empty()) return exitCode;
+    backend_.print(line);
+    if (request_.summaryPath.empty()) return exitCode;
+    std::ofstream file(request_.summaryPath, std::ios::binary | std::ios::trunc);
+    file << line;
+    file.close();
+    if (!file) {
+        tell(std::string(), "shooter: cannot write the summary " + request_.summaryPath + "\n");
+        return exitCode != 0 ? exitCode : 2;
+    }
+    return exitCode;
 }
 
 void Program::tell(const std::string& answer, const std::string& problem) {

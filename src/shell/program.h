@@ -9,6 +9,7 @@
 #include "replay/replay_session.h"
 #include "shell/application.h"
 #include "shell/game.h"
+#include "shell/game_state_probe.h"
 #include "sound/sound_device.h"
 
 // The whole program on one platform: it reads the command line, puts what
@@ -50,8 +51,13 @@ private:
     // Hands what a step wrote to the backend, to be told.
     void tell(const std::string& answer, const std::string& problem);
 
+    // Prints the replay's summary line and writes it where --summary asks;
+    // returns the exit code, given the replay's.
+    int sumUp(int exitCode);
+
     platform::Backend& backend_;
     platform::AbsentKeyValueStore absentStore_;
+    ReplayRequest request_;
     // Constructed in this order and destroyed in reverse. The session outlives
     // the game, whose last save on its way out still goes through it; the
     // game goes before the sound device its sounds were made on, and its
@@ -59,5 +65,6 @@ private:
     replay::ReplaySession session_;
     std::optional<SoundDevice> sound_;
     std::optional<Game> game_;
+    std::optional<GameStateProbe> probe_;
     std::optional<Application> application_;
 };

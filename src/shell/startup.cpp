@@ -18,13 +18,14 @@ constexpr const char* kHelp =
     "\n"
     "  --record FILE  record the game as it is played into FILE, to watch again\n"
     "  --replay FILE  play back a recording made with --record; Escape stops it\n"
-    "  --fast         with --replay: as fast as the machine can, not at the recorded pace\n";
+    "  --fast         with --replay: as fast as the machine can, not at the recorded pace\n"
+    "  --summary FILE with --replay: also write the line that sums up the replay into FILE\n";
 
 }  // namespace
 
 std::optional<int> checkStartup(int argc, const char* const* argv, const StartupProbe& probe, std::ostream& out,
                                 std::ostream& err, ReplayRequest* request) {
-    platform::ProgramOptions options(kProgram, {"[OPTION]..."}, kHelp, {"--fast"}, {"--record", "--replay"});
+    platform::ProgramOptions options(kProgram, {"[OPTION]..."}, kHelp, {"--fast"}, {"--record", "--replay", "--summary"});
     if (const auto exitCode = options.parse(argc, argv, out, err)) return exitCode;
     if (!options.operands().empty()) {
         return options.usageError("unexpected argument '" + options.operands()[0] + "'", err);
@@ -33,10 +34,14 @@ std::optional<int> checkStartup(int argc, const char* const* argv, const Startup
     asked.recordPath = options.value("--record").value_or("");
     asked.replayPath = options.value("--replay").value_or("");
     asked.fast = options.has("--fast");
+    asked.summaryPath = options.value("--summary").value_or("");
     if (!asked.recordPath.empty() && !asked.replayPath.empty()) {
         return options.usageError("--record and --replay exclude each other", err);
     }
     if (asked.fast && asked.replayPath.empty()) return options.usageError("--fast goes with --replay", err);
+    if (!asked.summaryPath.empty() && asked.replayPath.empty()) {
+        return options.usageError("--summary goes with --replay", err);
+    }
     if (request != nullptr) *request = asked;
     if (!carriesGameData(probe.ownPath)) {
         err << kProgram << ": " << (probe.ownPath.empty() ? std::string("this program") : probe.ownPath)

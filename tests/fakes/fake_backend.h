@@ -31,6 +31,7 @@ public:
     std::string displayProblem() override { return noDisplay; }
     void runUnpaced() override { unpaced = true; }
     void tell(const std::string& text, bool problem) override { (problem ? told.problems : told.answers) += text; }
+    void print(const std::string& text) override { printed += text; }
 
     ManualClock clock;
     ScriptedWindowSystem windows;
@@ -41,6 +42,7 @@ public:
     std::string programPath;
     std::string noDisplay;
     bool unpaced = false;
+    std::string printed;
     struct {
         std::string answers;
         std::string problems;

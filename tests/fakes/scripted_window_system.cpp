@@ -129,5 +129,8 @@ MessageResult ScriptedWindowSystem::defWindowProc(WindowHandle w, std::uint32_t 
     defaulted.push_back(Message{w, id, wParam, lParam});
     if (id == WM_PAINT) needsPaint = false;
     if (id == WM_CLOSE) destroyWindow(w);
+    // Alt+F4 and the close command, as a desktop handles them: at once.
+    if (id == WM_SYSKEYDOWN && wParam == VK_F4) sendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (id == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) sendMessage(w, WM_CLOSE, 0, 0);
     return 0;
 }

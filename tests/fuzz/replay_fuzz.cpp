@@ -49,6 +49,9 @@ std::string rewrite(const Read& read) {
             if (e.kind == ReplayEvent::Kind::Step) writer.step(e.step);
             if (e.kind == ReplayEvent::Kind::Random) writer.random(e.random);
             if (e.kind == ReplayEvent::Kind::Store) writer.store(e.store);
+            if (e.kind == ReplayEvent::Kind::ClientArea) writer.clientArea(e.clientArea);
+            if (e.kind == ReplayEvent::Kind::Checkpoint) writer.checkpoint(e.checkpoint);
+            if (e.kind == ReplayEvent::Kind::Summary) writer.summary(e.summary);
         }
         if (read.end == ReplayReader::Status::End) writer.end();
         writer.flush();
@@ -74,6 +77,11 @@ bool same(const ReplayEvent& a, const ReplayEvent& b) {
                    (a.store.kind != replay::StoreRead::Kind::Value ||
                     (a.store.type == b.store.type && a.store.size == b.store.size)) &&
                    (a.store.kind == replay::StoreRead::Kind::Value || a.store.root == b.store.root);
+        case ReplayEvent::Kind::ClientArea:
+            return a.clientArea.left == b.clientArea.left && a.clientArea.top == b.clientArea.top &&
+                   a.clientArea.right == b.clientArea.right && a.clientArea.bottom == b.clientArea.bottom;
+        case ReplayEvent::Kind::Checkpoint: return a.checkpoint == b.checkpoint;
+        case ReplayEvent::Kind::Summary: return a.summary == b.summary;
         case ReplayEvent::Kind::End: return true;
     }
     return false;

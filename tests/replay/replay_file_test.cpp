@@ -35,6 +35,9 @@ std::string written(const std::vector<ReplayEvent>& events, bool closed = true) 
             if (e.kind == ReplayEvent::Kind::Step) writer.step(e.step);
             if (e.kind == ReplayEvent::Kind::Random) writer.random(e.random);
             if (e.kind == ReplayEvent::Kind::Store) writer.store(e.store);
+            if (e.kind == ReplayEvent::Kind::ClientArea) writer.clientArea(e.clientArea);
+            if (e.kind == ReplayEvent::Kind::Checkpoint) writer.checkpoint(e.checkpoint);
+            if (e.kind == ReplayEvent::Kind::Summary) writer.summary(e.summary);
         }
         if (closed) writer.end();
         writer.flush();
@@ -73,11 +76,35 @@ ReplayEvent store(StoreRead::Kind kind, const std::string& name, bool found, std
     return e;
 }
 
+ReplayEvent clientArea(Rect r) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::ClientArea;
+    e.clientArea = r;
+    return e;
+}
+
+ReplayEvent checkpoint(Checkpoint c) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Checkpoint;
+    e.checkpoint = c;
+    return e;
+}
+
+ReplayEvent summary(GameSummary s) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Summary;
+    e.summary = std::move(s);
+    return e;
+}
+
 // One of each: short and long clock steps (across the wrap), messages to the
 // window and to nobody, points and plain parameters at their extremes, the
-// quit, random draws and store answers.
+// quit, random draws, store answers, client areas, checkpoints and the summary.
 std::vector<ReplayEvent> everyKind() {
     return {
+        clientArea(Rect{0, 0, 640, 480}),
+        clientArea(Rect{-32768, 0, 0, 32767}),
+        checkpoint(Checkpoint{5, INT32_MIN, -1, 0, INT32_MAX, 0, 1, 0xFFFFFFFFu, 0x80000000u}),
         store(StoreRead::Kind::OpenKey, "Software\\Marrowdale\\Shooter", false),
         store(StoreRead::Kind::CreateKey, "Software\\Marrowdale\\Shooter", true),
         store(StoreRead::Kind::Value, "highscore", true, {'A', ',', ' ', '1', 0}),
@@ -95,6 +122,7 @@ std::vector<ReplayEvent> everyKind() {
         random(INT32_MIN),
         step(LoopStep::Kind::Idle, 0x80000200u),
         step(LoopStep::Kind::Quit, 0x80000201u, Message{0, WM_QUIT, static_cast<WParam>(-3), 0}),
+        summary(GameSummary{{{5000, "Robin"}, {-20, ""}}, 1ull << 40, 0xFFFFFFFFu}),
     };
 }
 
@@ -110,6 +138,15 @@ void expectSame(const ReplayEvent& a, const ReplayEvent& b, std::size_t i) {
         EXPECT_EQ(a.step.message.lParam, b.step.message.lParam) << i;
     } else if (a.kind == ReplayEvent::Kind::Random) {
         EXPECT_EQ(a.random, b.random) << i;
+    } else if (a.kind == ReplayEvent::Kind::ClientArea) {
+        EXPECT_EQ(a.clientArea.left, b.clientArea.left) << i;
+        EXPECT_EQ(a.clientArea.top, b.clientArea.top) << i;
+        EXPECT_EQ(a.clientArea.right, b.clientArea.right) << i;
+        EXPECT_EQ(a.clientArea.bottom, b.clientArea.bottom) << i;
+    } else if (a.kind == ReplayEvent::Kind::Checkpoint) {
+        EXPECT_TRUE(a.checkpoint == b.checkpoint) << i;
+    } else if (a.kind == ReplayEvent::Kind::Summary) {
+        EXPECT_TRUE(a.summary == b.summary) << i << ": " << summaryText(b.summary);
     } else {
         EXPECT_EQ(a.store.kind, b.store.kind) << i;
         if (a.store.kind != StoreRead::Kind::Value) {
@@ -162,7 +199,9 @@ TEST(ReplayFile, DamagedForeignAndCutFilesAreToldApart) {
     const std::string good = written(everyKind());
     const std::string head = good.substr(0, kHeaderBytes);
     std::string otherVersion = good;
-    otherVersion[sizeof kMagic] = 2;
+    otherVersion[sizeof kMagic] = 3;
+    std::string versionOne = head;
+    versionOne[sizeof kMagic] = 1;
     std::string otherData = good;
     otherData[sizeof kMagic + 2] ^= 0x55;
     struct Case {
@@ -176,10 +215,17 @@ TEST(ReplayFile, DamagedForeignAndCutFilesAreToldApart) {
         {"another file", "\x7f" "ELF and so on and on and on and on", "not a recording of this game", ""},
         {"cut in the magic", good.substr(0, 5), "not a recording of this game", ""},
         {"cut in the header", good.substr(0, 20), "ends inside its header", ""},
-        {"another version", otherVersion, "format version 2; this game reads version 1", ""},
+        {"another version", otherVersion, "format version 3; this game reads versions 1 to 2", ""},
         {"other game data", otherData, "recorded with other game data", ""},
         {"cut after the header", head, "", "stops after 0 events without its closing mark"},
-        {"cut between events", good.substr(0, good.size() - 1), "", "stops after 17 events"},
+        {"cut between events", good.substr(0, good.size() - 1), "", "stops after 21 events"},
+        {"bytes after the closing mark", good + "x", "damaged at byte " + std::to_string(good.size() - 1) + ": bytes after the closing mark", ""},
+        {"a version-1 file with a client area", versionOne + "\x88" + varint(0), "unknown event code 136", ""},
+        {"a client area off screen", head + "\x88" + varint(0) + varint(0) + varint(70000) + varint(0),
+         "a client area off any screen", ""},
+        {"a checkpoint beyond 32 bits", head + "\x89" + varint(1ull << 33), "a checkpoint out of range", ""},
+        {"a summary of a trillion rounds", head + "\x8a" + varint(1ull << 40) + "\x02", "1099511627776 rounds", ""},
+        {"a name of a kilobyte", head + "\x8a" + varint(1) + varint(2) + varint(1024) + "abc", "a name of 1024 bytes", ""},
         {"cut inside an event", good.substr(0, kHeaderBytes + 3), "", "ends inside an event"},
         {"cut in a stored value", good.substr(0, good.find("A, 1") + 2), "", "ends inside an event"},
         {"unknown event", head + "\xff", "damaged at byte 30: unknown event code 255", ""},
@@ -230,9 +276,9 @@ TEST(ReplayFile, ARefusedFileEndsTheProgramWithTwo) {
         ReplayRequest request;
         std::string message;
     } cases[] = {
-        {{"", path, false}, path + ": the file ends inside its header"},
-        {{"", folder.folder + "/missing.rec", true}, "cannot read the recording " + folder.folder + "/missing.rec"},
-        {{folder.folder + "/no/such/folder/x.rec", "", false}, "cannot write the recording"},
+        {{"", path, false, ""}, path + ": the file ends inside its header"},
+        {{"", folder.folder + "/missing.rec", true, ""}, "cannot read the recording " + folder.folder + "/missing.rec"},
+        {{folder.folder + "/no/such/folder/x.rec", "", false, ""}, "cannot write the recording"},
     };
     for (const Case& c : cases) {
         std::ostringstream err;

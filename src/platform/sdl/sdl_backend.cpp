@@ -38,6 +38,11 @@ void SdlBackend::runUnpaced() {
     audio_.silence();
 }
 
+void SdlBackend::print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
+
 void SdlBackend::tell(const std::string& text, bool problem) {
     std::FILE* to = problem ? stderr : stdout;
     std::fputs(text.c_str(), to);

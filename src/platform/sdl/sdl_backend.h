@@ -28,6 +28,7 @@ public:
     std::string displayProblem() override;
     void runUnpaced() override;
     void tell(const std::string& text, bool problem) override;
+    void print(const std::string& text) override;
 
 private:
     // First made and last gone: signals end the game as closing its window does.

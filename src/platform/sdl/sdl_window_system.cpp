@@ -295,14 +295,16 @@ MessageResult SdlWindowSystem::defWindowProc(WindowHandle window, std::uint32_t 
                     SDL_MinimizeWindow(w->sdl);
                     break;
                 case SC_CLOSE:
-                    postMessage(window, WM_CLOSE, 0, 0);
+                    // Sent, not queued: the close belongs to the message that
+                    // asked for it, and a recording holds only that message.
+                    sendMessage(window, WM_CLOSE, 0, 0);
                     break;
                 default:
                     break;
             }
             break;
         case WM_SYSKEYDOWN:
-            if (wParam == VK_F1 + 3) postMessage(window, WM_CLOSE, 0, 0);  // Alt+F4
+            if (wParam == VK_F4) sendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         default:
             break;

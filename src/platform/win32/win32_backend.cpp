@@ -1,5 +1,7 @@
 #include "platform/win32/win32_backend.h"
 
+#include <cstdio>
+
 #include "platform/message_box.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/win32_own_path.h"
@@ -25,6 +27,12 @@ std::string Win32Backend::ownPath() { return win32OwnPath(); }
 void Win32Backend::runUnpaced() {
     Win32VideoSystem::setUnpaced(true);
     audio_.silence();
+}
+
+void Win32Backend::print(const std::string& text) {
+    // Reaches a file or pipe the program's output was sent to; nothing else.
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 void Win32Backend::tell(const std::string& text, bool problem) {

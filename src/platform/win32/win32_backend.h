@@ -27,6 +27,7 @@ public:
     std::string displayProblem() override { return std::string(); }
     void runUnpaced() override;
     void tell(const std::string& text, bool problem) override;
+    void print(const std::string& text) override;
 
 private:
     Win32KeyValueStore store_;
