@@ -133,11 +133,13 @@ namespace {
 
 std::string replayedLine(const InputReplayer& replayer) {
     std::string line = summaryText(replayer.summary());
-    const std::string matched = std::to_string(replayer.checkpointsMatched()) + " checkpoints matched";
+    const std::uint64_t n = replayer.checkpointsMatched();
+    const std::string matched = std::to_string(n) + (n == 1 ? " checkpoint matched" : " checkpoints matched");
     switch (replayer.outcome()) {
         case InputReplayer::Outcome::Finished:
         case InputReplayer::Outcome::Playing:
-            line += replayer.checks() ? "; all " + matched : "; no checkpoints (a version-1 recording)";
+            line += replayer.checks() ? "; all checkpoints matched (" + std::to_string(n) + ")"
+                                      : "; no checkpoints (a version-1 recording)";
             break;
         case InputReplayer::Outcome::StoppedByViewer: line += "; " + matched + "; stopped by the viewer"; break;
         case InputReplayer::Outcome::CutShort: line += "; " + matched + "; the recording is cut short"; break;
@@ -169,8 +171,8 @@ int ReplaySession::end(int exitCode, std::ostream& err) {
         // The store stays the replay's, which answers nothing any more: the
         // game's last save on its way out stays out of the player's table.
         replayer_->finish();
-        replayer_->setProbe(nullptr);
         summaryLine_ = replayedLine(*replayer_);
+        replayer_->setProbe(nullptr);
         switch (replayer_->outcome()) {
             case InputReplayer::Outcome::Finished: return replayer_->recordedExitCode();
             case InputReplayer::Outcome::StoppedByViewer: return 0;

@@ -68,8 +68,21 @@ DIGITS=$(picture_crop 520 6 120 30)
 # behind the score holds still while the player looks for a change.
 read -r STILL_FROM _ < <(picture_point 222 0)
 read -r STILL_TO _ < <(picture_point 418 0)
+# The HUD before any shot: a hit shows as a change from it, however late a
+# busy machine draws it.
+grab zero
 shots_fired=0
 seen_moving=0
+# passed <shot>: the score in <shot> is no longer the one the round began with.
+passed() {
+  score_changed zero "$1" || return 1
+  /usr/bin/convert "$WORK/$1.miff" "$SHOTS/figure-shot.png"
+  echo "hit after $shots_fired shots, $attempt looks"
+  escape_out
+  wait_exit 0
+  echo "shoot test passed"
+  exit 0
+}
 for attempt in $(seq 1 40); do
   kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the round: $(cat "$WORK/game.log")"
   mouse_to 320 300
@@ -77,6 +90,7 @@ for attempt in $(seq 1 40); do
   grab a
   grab b
   grab c
+  [ "$shots_fired" -gt 0 ] && passed a
   mapfile -t earlier < <(moving_blobs a b "$FIELD")
   mapfile -t blobs < <(moving_blobs b c "$FIELD")
   [ "${#blobs[@]}" -gt 0 ] || continue
@@ -100,14 +114,10 @@ for attempt in $(seq 1 40); do
   done < <(leads $target "${earlier[@]}")
   grab after
   mouse_to 320 300
-  if score_changed c after; then
-    /usr/bin/convert "$WORK/after.miff" "$SHOTS/figure-shot.png"
-    echo "hit after $shots_fired shots, $attempt looks"
-    escape_out
-    wait_exit 0
-    echo "shoot test passed"
-    exit 0
-  fi
+  passed after
 done
+sleep 1
+grab last
+passed last
 [ "$seen_moving" -gt 0 ] || fail "no figure moved in the round"
 fail "$shots_fired shots at moving figures, none changed the score"

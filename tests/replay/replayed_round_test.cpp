@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "highscore/highscore_table.h"
 #include "platform/messages.h"
 #include "replay/replay_reader.h"
+#include "replay/replay_writer.h"
 #include "fakes/replay_program.h"
 #include "platform/md5_digest.h"
 
@@ -37,6 +39,34 @@ struct Observed {
     std::string table;     // the rows after the name was entered
     int exitCode = -1;
 };
+
+// Reads a recording and writes it again, each event through edit (which may
+// drop it by returning false), under the given format version.
+void rewrite(const std::string& from, const std::string& to, std::uint16_t version,
+             const std::function<bool(replay::ReplayEvent&)>& edit) {
+    std::ifstream in(from, std::ios::binary);
+    replay::ReplayReader reader(in);
+    ASSERT_TRUE(reader.readHeader()) << reader.problem();
+    replay::ReplayHeader header = reader.header();
+    header.version = version;
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    {
+        replay::ReplayWriter writer(out, header);
+        replay::ReplayEvent e;
+        while (reader.next(e) == replay::ReplayReader::Status::Event) {
+            if (!edit(e)) continue;
+            if (e.kind == replay::ReplayEvent::Kind::Step) writer.step(e.step);
+            if (e.kind == replay::ReplayEvent::Kind::Random) writer.random(e.random);
+            if (e.kind == replay::ReplayEvent::Kind::Store) writer.store(e.store);
+            if (e.kind == replay::ReplayEvent::Kind::ClientArea) writer.clientArea(e.clientArea);
+            if (e.kind == replay::ReplayEvent::Kind::Checkpoint) writer.checkpoint(e.checkpoint);
+            if (e.kind == replay::ReplayEvent::Kind::Summary) writer.summary(e.summary);
+        }
+        writer.end();
+    }
+    std::fclose(out);
+}
 
 std::string hex(const std::uint8_t* d, std::size_t n) {
     std::string s;
@@ -69,6 +99,9 @@ public:
         return o;
     }
 
+    // A replay's viewer minimises the window at that frame, and restores it 40 frames later.
+    int minimiseAt = -1;
+
     // What the script made happen in the recorded round.
     int hits = 0, misses = 0, reloads = 0;
     bool scrolledByKeys = false, scrolledByMouse = false, typedName = false;
@@ -84,6 +117,14 @@ private:
         if (game().state == GameState::Title && offeredScore_ >= 0 && table_.empty()) table_ = game().screen.highscores.text();
         if (frameCount_ == escapeAt_) post(WM_KEYDOWN, VK_ESCAPE);
         if (frameCount_ == paintAt_) windows.needsPaint = true;
+        if (minimiseAt >= 0 && frameCount_ == minimiseAt) {
+            windows.minimised = true;
+            post(WM_ACTIVATE, activateParam(WA_INACTIVE, true));
+        }
+        if (minimiseAt >= 0 && frameCount_ == minimiseAt + 40) {
+            windows.minimised = false;
+            post(WM_ACTIVATE, activateParam(WA_ACTIVE, false));
+        }
         // A recorded frame takes 20 ms; a replay's time is what it waits.
         if (scripted_) {
             script();
@@ -284,6 +325,11 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_EQ(replayed.frames, recorded.frames) << "replay " << i;
         EXPECT_EQ(replayed.offeredScore, recorded.offeredScore) << "replay " << i;
         EXPECT_EQ(replayed.table, recorded.table) << "replay " << i;
+        // One line sums it up: the round with its score and name, and every checkpoint matched.
+        const std::string expected = "replay: rounds 1 (" + std::to_string(recorded.offeredScore) + " \"Rekorde\"); frames ";
+        EXPECT_EQ(run.printed.rfind(expected, 0), 0u) << run.printed;
+        EXPECT_NE(run.printed.find("; all "), std::string::npos) << run.printed;
+        EXPECT_EQ(run.printed.find("(0)"), std::string::npos) << run.printed;
 
         HighscoreTable stored;
         stored.setStore(&run.temporaryStore.store);
@@ -313,6 +359,23 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_EQ(painted.frames, recorded.frames);
         EXPECT_FALSE(run.windows.needsPaint);
         EXPECT_EQ(run.windows.paintsQueued, 1);
+    }
+    {
+        // The viewer minimises the window and takes the focus away, then brings
+        // it back: the game still sees the recorded window and plays the same.
+        PlayedProgram run(false);
+        run.minimiseAt = 60;
+        ReplayRequest request;
+        request.replayPath = recording();
+        request.fast = true;
+        request.summaryPath = store_.folder + "/summary.txt";
+        const Observed minimised = run.play(request, *program_);
+        EXPECT_EQ(minimised.exitCode, 0) << run.err();
+        EXPECT_EQ(minimised.frames, recorded.frames);
+        std::ifstream summary(request.summaryPath);
+        const std::string written((std::istreambuf_iterator<char>(summary)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, run.printed) << "--summary writes the line it prints";
+        EXPECT_NE(written.find("; all "), std::string::npos) << written;
     }
     {
         PlayedProgram run(false, 100);
@@ -352,6 +415,75 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
                   std::string::npos)
             << run.err();
     }
+    {
+        // The recording says the fourth checkpoint saw 50 points more than the
+        // game makes: the replay stops right there and says what differs.
+        const std::string path = store_.folder + "/edited.rec";
+        int checkpoints = 0;
+        std::ifstream head(recording(), std::ios::binary);
+        replay::ReplayReader headReader(head);
+        ASSERT_TRUE(headReader.readHeader());
+        const std::uint32_t startTick = headReader.header().startTick;
+        std::uint32_t lastTick = 0;
+        std::string expected;
+        rewrite(recording(), path, replay::kVersion, [&](replay::ReplayEvent& e) {
+            if (e.kind == replay::ReplayEvent::Kind::Step) lastTick = e.step.tick;
+            if (e.kind == replay::ReplayEvent::Kind::Checkpoint && ++checkpoints == 4) {
+                expected = "edited.rec: out of step at " + replay::secondsText(lastTick - startTick) + ": score " +
+                           std::to_string(e.checkpoint.score) + ", recorded " + std::to_string(e.checkpoint.score + 50) +
+                           "\n";
+                e.checkpoint.score += 50;
+            }
+            return true;
+        });
+        PlayedProgram run(false);
+        ReplayRequest request;
+        request.replayPath = path;
+        request.fast = true;
+        const Observed edited = run.play(request, *program_);
+        EXPECT_EQ(edited.exitCode, 2);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_NE(run.err().find(expected), std::string::npos) << run.err() << " where " << expected << " was expected";
+        EXPECT_NE(run.printed.find("; 3 checkpoints matched; out of step at"), std::string::npos) << run.printed;
+        EXPECT_LT(edited.frameCount, recorded.frameCount);
+    }
+    {
+        // Every shot after the one that started the round moved to the corner
+        // where no figure flies: the game parts from the recording.
+        const std::string path = store_.folder + "/missed.rec";
+        int clicks = 0;
+        rewrite(recording(), path, replay::kVersion, [&clicks](replay::ReplayEvent& e) {
+            if (e.kind == replay::ReplayEvent::Kind::Step && e.step.message.id == WM_LBUTTONDOWN && ++clicks > 1) {
+                e.step.message.lParam = pointParam(3, 477);
+            }
+            return true;
+        });
+        PlayedProgram run(false);
+        ReplayRequest request;
+        request.replayPath = path;
+        request.fast = true;
+        const Observed missed = run.play(request, *program_);
+        EXPECT_EQ(missed.exitCode, 2);
+        EXPECT_NE(run.err().find("missed.rec: "), std::string::npos) << run.err();
+        EXPECT_LT(missed.frameCount, recorded.frameCount);
+    }
+    {
+        // Written as version 1, without client areas, checkpoints and summary:
+        // it still plays, unchecked.
+        const std::string path = store_.folder + "/version1.rec";
+        rewrite(recording(), path, 1, [](replay::ReplayEvent& e) {
+            return e.kind != replay::ReplayEvent::Kind::ClientArea && e.kind != replay::ReplayEvent::Kind::Checkpoint &&
+                   e.kind != replay::ReplayEvent::Kind::Summary;
+        });
+        PlayedProgram run(false);
+        ReplayRequest request;
+        request.replayPath = path;
+        request.fast = true;
+        const Observed old = run.play(request, *program_);
+        EXPECT_EQ(old.exitCode, 0) << run.err();
+        EXPECT_EQ(old.frames, recorded.frames);
+        EXPECT_NE(run.printed.find("; no checkpoints (a version-1 recording)"), std::string::npos) << run.printed;
+    }
     for (const double share : {0.5, 0.97}) {
         PlayedProgram run(false);
         ReplayRequest request;
@@ -363,6 +495,48 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_GT(cut.frameCount, 10) << "what the file holds is played";
         EXPECT_LT(cut.frameCount, recorded.frameCount);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A game on the title screen that Alt+F4 closes after a few frames.
+class ClosedByKeys : public ReplayProgram {
+public:
+    explicit ClosedByKeys(bool scripted) : scripted_(scripted) {
+        windows.onClientRect = [this] {
+            ++frames;
+            if (!scripted_) return;
+            if (frames == 30) windows.script(WM_SYSKEYDOWN, VK_F4);
+            clock.advance(20);
+        };
+    }
+    int frames = 0;
+
+private:
+    bool scripted_;
+};
+
+TEST_F(ReplayedRound, ARecordedAltF4EndsTheReplayWhereTheRecordingEnded) {
+    const std::string path = store_.folder + "/alt-f4.rec";
+    int recordedFrames = 0;
+    {
+        ClosedByKeys run(true);
+        ReplayRequest request;
+        request.recordPath = path;
+        EXPECT_EQ(run.run(request, *program_), 0) << run.err();
+        recordedFrames = run.frames;
+        EXPECT_FALSE(run.windows.windowAlive) << "Alt+F4 closed the window";
+    }
+    ClosedByKeys run(false);
+    ReplayRequest request;
+    request.replayPath = path;
+    request.fast = true;
+    EXPECT_EQ(run.run(request, *program_), 0) << run.err();
+    EXPECT_EQ(run.err(), "");
+    EXPECT_EQ(run.frames, recordedFrames);
+    EXPECT_NE(run.printed.find("; all "), std::string::npos) << "not stopped by the viewer: " << run.printed;
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ TEST(StartupOptions, RecordReplayAndFast) {
         {{"--fast", "--replay=round.rec"}, -1, "", "round.rec", true, ""},
         {{"--record", "a.rec", "--replay", "b.rec"}, 2, "", "", false, "--record and --replay exclude each other"},
         {{"--fast"}, 2, "", "", false, "--fast goes with --replay"},
+        {{"--replay", "round.rec", "--summary", "sum.txt"}, -1, "", "round.rec", false, ""},
+        {{"--record", "round.rec", "--summary", "sum.txt"}, 2, "", "", false, "--summary goes with --replay"},
         {{"--record"}, 2, "", "", false, "option '--record' needs a value"},
         {{"--replay="}, 2, "", "", false, "option '--replay' needs a value"},
         {{"--replay", "a.rec", "extra"}, 2, "", "", false, "unexpected argument 'extra'"},
