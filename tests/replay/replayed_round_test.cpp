@@ -266,6 +266,14 @@ protected:
 
     std::string recording() const { return store_.folder + "/round.rec"; }
 
+    // Replays the file as fast as the machine can.
+    static Observed replayFast(PlayedProgram& run, const std::string& path) {
+        ReplayRequest request;
+        request.replayPath = path;
+        request.fast = true;
+        return run.play(request, *program_);
+    }
+
     // The first bytes of the recording, as a killed game or a broken copy leaves it.
     std::string cutRecording(double share) const {
         std::ifstream in(recording(), std::ios::binary);
@@ -315,10 +323,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
 
     for (int i = 0; i < 2; ++i) {
         PlayedProgram run(false);  // a fresh store: what the table was comes from the recording
-        ReplayRequest request;
-        request.replayPath = recording();
-        request.fast = true;
-        const Observed replayed = run.play(request, *program_);
+        const Observed replayed = replayFast(run, recording());
         EXPECT_EQ(replayed.exitCode, 0) << run.err();
         EXPECT_EQ(run.err(), "");
         EXPECT_EQ(replayed.frameCount, recorded.frameCount) << "replay " << i;
@@ -351,10 +356,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         // The viewer's window wants painting during the replay: it is painted
         // by the default handling, and the game never hears of it.
         PlayedProgram run(false, -1, 50);
-        ReplayRequest request;
-        request.replayPath = recording();
-        request.fast = true;
-        const Observed painted = run.play(request, *program_);
+        const Observed painted = replayFast(run, recording());
         EXPECT_EQ(painted.exitCode, 0) << run.err();
         EXPECT_EQ(painted.frames, recorded.frames);
         EXPECT_FALSE(run.windows.needsPaint);
@@ -379,10 +381,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
     }
     {
         PlayedProgram run(false, 100);
-        ReplayRequest request;
-        request.replayPath = recording();
-        request.fast = true;
-        const Observed stopped = run.play(request, *program_);
+        const Observed stopped = replayFast(run, recording());
         EXPECT_EQ(stopped.exitCode, 0) << "Escape ends a replay as the viewer wants";
         EXPECT_EQ(run.err(), "");
         EXPECT_LE(stopped.frameCount, 101);
@@ -406,10 +405,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         const std::string path = store_.folder + "/other-build.rec";
         std::ofstream(path, std::ios::binary) << bytes;
         PlayedProgram run(false);
-        ReplayRequest request;
-        request.replayPath = path;
-        request.fast = true;
-        const Observed parted = run.play(request, *program_);
+        const Observed parted = replayFast(run, path);
         EXPECT_EQ(parted.exitCode, 2);
         EXPECT_NE(run.err().find("the game asked for a random number where the recording holds"),
                   std::string::npos)
@@ -437,10 +433,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
             return true;
         });
         PlayedProgram run(false);
-        ReplayRequest request;
-        request.replayPath = path;
-        request.fast = true;
-        const Observed edited = run.play(request, *program_);
+        const Observed edited = replayFast(run, path);
         EXPECT_EQ(edited.exitCode, 2);
         ASSERT_FALSE(expected.empty());
         EXPECT_NE(run.err().find(expected), std::string::npos) << run.err() << " where " << expected << " was expected";
@@ -459,10 +452,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
             return true;
         });
         PlayedProgram run(false);
-        ReplayRequest request;
-        request.replayPath = path;
-        request.fast = true;
-        const Observed missed = run.play(request, *program_);
+        const Observed missed = replayFast(run, path);
         EXPECT_EQ(missed.exitCode, 2);
         EXPECT_NE(run.err().find("missed.rec: "), std::string::npos) << run.err();
         EXPECT_LT(missed.frameCount, recorded.frameCount);
@@ -476,20 +466,14 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
                    e.kind != replay::ReplayEvent::Kind::Summary;
         });
         PlayedProgram run(false);
-        ReplayRequest request;
-        request.replayPath = path;
-        request.fast = true;
-        const Observed old = run.play(request, *program_);
+        const Observed old = replayFast(run, path);
         EXPECT_EQ(old.exitCode, 0) << run.err();
         EXPECT_EQ(old.frames, recorded.frames);
         EXPECT_NE(run.printed.find("; no checkpoints (a version-1 recording)"), std::string::npos) << run.printed;
     }
     for (const double share : {0.5, 0.97}) {
         PlayedProgram run(false);
-        ReplayRequest request;
-        request.replayPath = cutRecording(share);
-        request.fast = true;
-        const Observed cut = run.play(request, *program_);
+        const Observed cut = replayFast(run, cutRecording(share));
         EXPECT_EQ(cut.exitCode, 2) << share;
         EXPECT_NE(run.err().find("cut.rec: the "), std::string::npos) << run.err();
         EXPECT_GT(cut.frameCount, 10) << "what the file holds is played";
