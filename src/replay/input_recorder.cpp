@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "replay/procedure_gate.h"
 
 namespace replay {
 
@@ -22,16 +23,37 @@ InputRecorder::InputRecorder(platform::WindowSystem& inner, ReplayWriter& writer
         writer_.random(value);
         return value;
     });
+    ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
+        if (polling_ && isRecordableSent(m.id)) {
+            platform::Message sent = m;
+            sent.window = m.window != 0 ? kRecordedWindow : 0;
+            writer_.step(LoopStep{LoopStep::Kind::Sent, tick_, sent});
+        }
+        return std::nullopt;
+    });
 }
 
 InputRecorder::~InputRecorder() {
     platform::setTickSource({});
     platform::setRandomSource({});
+    ProcedureGate::setHook({});
+}
+
+bool InputRecorder::registerClass(const std::string& className, platform::WindowProcedure procedure) {
+    return inner().registerClass(className, ProcedureGate::wrap(procedure));
+}
+
+void InputRecorder::waitMessage() {
+    polling_ = true;
+    inner().waitMessage();
+    polling_ = false;
 }
 
 bool InputRecorder::peekMessage() {
     tick_ = clock_();
+    polling_ = true;
     peeked_ = inner().peekMessage();
+    polling_ = false;
     if (!peeked_) {
         if (probe_ != nullptr) {
             probe_->observe();
@@ -75,7 +97,9 @@ void InputRecorder::finish() {
 
 bool InputRecorder::getMessage(platform::Message& message) {
     const bool peeked = std::exchange(peeked_, false);
+    polling_ = true;
     const bool got = inner().getMessage(message);
+    polling_ = false;
     // Taken without a peek first, the turn starts when its message came.
     if (!peeked) tick_ = clock_();
     writer_.step(LoopStep{got ? LoopStep::Kind::Message : LoopStep::Kind::Quit, tick_, message});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/forwarding_window_system.h"
 #include "replay/checkpoint.h"
@@ -29,8 +30,10 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
+    bool registerClass(const std::string& className, platform::WindowProcedure procedure) override;
     bool peekMessage() override;
     bool getMessage(platform::Message& message) override;
+    void waitMessage() override;
     platform::Rect clientRect(platform::WindowHandle window) override;
 
     void setProbe(GameProbe* probe) { probe_ = probe; }
@@ -51,6 +54,9 @@ private:
     GameProbe* probe_ = nullptr;
     bool haveArea_ = false;
     platform::Rect area_;
+    // Inside the window system's own message functions, where it may call the
+    // game's procedure directly.
+    bool polling_ = false;
 };
 
 }  // namespace replay

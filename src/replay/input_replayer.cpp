@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "replay/procedure_gate.h"
 
 namespace replay {
 namespace {
@@ -28,11 +29,20 @@ InputReplayer::InputReplayer(platform::WindowSystem& inner, ReplayReader& reader
     : ForwardingWindowSystem(inner), reader_(reader), pace_(std::move(pace)), tick_(reader.header().startTick) {
     platform::setTickSource([this] { return tick_; });
     platform::setRandomSource([this] { return draw(); });
+    ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
+        if (!viewerPolling_) return std::nullopt;
+        return this->inner().defWindowProc(m.window, m.id, m.wParam, m.lParam);
+    });
 }
 
 InputReplayer::~InputReplayer() {
     platform::setTickSource({});
     platform::setRandomSource({});
+    ProcedureGate::setHook({});
+}
+
+bool InputReplayer::registerClass(const std::string& className, platform::WindowProcedure procedure) {
+    return inner().registerClass(className, ProcedureGate::wrap(procedure));
 }
 
 bool InputReplayer::fetch() {
@@ -65,9 +75,13 @@ void InputReplayer::outOfStep(const char* wanted) {
 }
 
 void InputReplayer::watchViewer() {
-    while (!stopping() && inner().peekMessage()) {
+    for (;;) {
+        viewerPolling_ = true;
+        const bool waiting = !stopping() && inner().peekMessage();
         platform::Message m;
-        const bool got = inner().getMessage(m);
+        const bool got = waiting && inner().getMessage(m);
+        viewerPolling_ = false;
+        if (!waiting) return;
         if (!got || m.id == platform::WM_CLOSE || (m.id == platform::WM_KEYDOWN && m.wParam == platform::VK_ESCAPE)) {
             outcome_ = Outcome::StoppedByViewer;
         } else if (m.window != 0) {
@@ -129,9 +143,21 @@ bool InputReplayer::takeCheckpoints() {
 
 bool InputReplayer::peekMessage() {
     watchViewer();
-    if (stopping() || !fetch()) return true;
-    // Taken where the recorded loop found no message, before its frame.
-    if (pending_->kind == ReplayEvent::Kind::Checkpoint && !takeCheckpoints()) return true;
+    for (;;) {
+        if (stopping() || !fetch()) return true;
+        // Taken where the recorded loop found no message, before its frame.
+        if (pending_->kind == ReplayEvent::Kind::Checkpoint) {
+            if (!takeCheckpoints()) return true;
+            continue;
+        }
+        if (pending_->kind != ReplayEvent::Kind::Step || pending_->step.kind != LoopStep::Kind::Sent) break;
+        // Sent to the procedure while the recorded loop polled: the game gets it here, as it did then.
+        platform::Message sent = pending_->step.message;
+        tick_ = pending_->step.tick;
+        pending_.reset();
+        if (sent.window != 0) sent.window = window_;
+        ProcedureGate::toGame(sent);
+    }
     if (pending_->kind != ReplayEvent::Kind::Step) {
         outOfStep("a turn of the message loop");
         return true;
@@ -191,7 +217,8 @@ void InputReplayer::finish() {
 
 bool InputReplayer::getMessage(platform::Message& message) {
     while (!stopping()) {
-        if (pending_ && pending_->kind == ReplayEvent::Kind::Step && pending_->step.kind != LoopStep::Kind::Idle) {
+        if (pending_ && pending_->kind == ReplayEvent::Kind::Step &&
+            (pending_->step.kind == LoopStep::Kind::Message || pending_->step.kind == LoopStep::Kind::Quit)) {
             const LoopStep step = pending_->step;
             pending_.reset();
             if (step.kind == LoopStep::Kind::Quit) {

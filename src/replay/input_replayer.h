@@ -21,8 +21,10 @@ namespace replay {
 //
 // The person watching still has the real window: its input is read at every
 // turn and thrown away, except Escape (or closing the window), which ends the
-// replay. Messages the game posts are not queued: the recording holds them
-// where they came out of the queue. The client area the frame reads is the
+// replay; what the window system sends the window procedure meanwhile gets
+// the default handling alone. Messages the game posts are not queued: the
+// recording holds them where they came out of the queue, and the messages the
+// recorded window system sent the procedure directly where they came. The client area the frame reads is the
 // recorded one (from version 2 on), so a viewer who minimises or resizes the
 // window changes nothing of the game; and where the recording holds a
 // checkpoint, the game's state must match it.
@@ -49,6 +51,7 @@ public:
     InputReplayer(const InputReplayer&) = delete;
     InputReplayer& operator=(const InputReplayer&) = delete;
 
+    bool registerClass(const std::string& className, platform::WindowProcedure procedure) override;
     platform::WindowHandle createWindow(const std::string& className, const std::string& title, std::uint32_t style,
                                         std::uint32_t exStyle) override;
     void postMessage(platform::WindowHandle window, std::uint32_t id, platform::WParam wParam,
@@ -106,6 +109,9 @@ private:
     std::uint32_t realStart_ = 0;
     std::uint32_t tickStart_ = 0;
     GameProbe* probe_ = nullptr;
+    // Reading the viewer's input: what the window system sends the procedure
+    // meanwhile is the viewer's too.
+    bool viewerPolling_ = false;
     bool haveArea_ = false;
     platform::Rect area_;
     std::uint64_t checkpointsMatched_ = 0;

@@ -25,6 +25,7 @@ constexpr std::uint8_t kSummary = 0x8A;     // round count, each round's signed 
 // Flags of kMessage.
 constexpr std::uint64_t kToWindow = 1;
 constexpr std::uint64_t kPointStep = 2;  // lParam is a point, coded as the step from the previous one
+constexpr std::uint64_t kSent = 4;       // version 2: sent to the procedure while the loop polled
 
 // Zig-zag: small negative numbers stay small.
 inline std::uint64_t zigzag(std::int64_t v) {

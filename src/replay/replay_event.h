@@ -42,9 +42,11 @@ struct ReplayHeader {
 };
 
 // One turn of the message loop: it found no message (and ran a frame when the
-// window was not minimised), took a message, or took the quit.
+// window was not minimised), took a message, or took the quit. Sent: not a
+// turn, but a message the window system handed the window procedure directly
+// while the loop asked it for messages (version 2).
 struct LoopStep {
-    enum class Kind : std::uint8_t { Idle, Message, Quit };
+    enum class Kind : std::uint8_t { Idle, Message, Quit, Sent };
     Kind kind = Kind::Idle;
     // The clock for this turn: every tick read until the next turn is this one.
     std::uint32_t tick = 0;

@@ -146,7 +146,9 @@ ReplayReader::Status ReplayReader::readEvent(ReplayEvent& event) {
         } else {
             step.kind = LoopStep::Kind::Message;
             const std::uint64_t flags = varint();
-            if (flags > (kToWindow | kPointStep)) throw GameError("unknown message flags");
+            const std::uint64_t known = kToWindow | kPointStep | (header_.version >= 2 ? kSent : 0);
+            if ((flags & ~known) != 0) throw GameError("unknown message flags");
+            if (flags & kSent) step.kind = LoopStep::Kind::Sent;
             const std::uint64_t id = varint();
             if (id > UINT32_MAX || id == platform::WM_QUIT) throw GameError("a message id out of range");
             const std::uint64_t wParam = varint();

@@ -52,18 +52,20 @@ void ReplayWriter::step(const LoopStep& step) {
             flush();
             return;
         case LoopStep::Kind::Message:
+        case LoopStep::Kind::Sent:
             break;
     }
+    const bool sent = step.kind == LoopStep::Kind::Sent;
     const bool point = isPoint(m.lParam);
     const std::int32_t x = platform::pointX(m.lParam);
     const std::int32_t y = platform::pointY(m.lParam);
-    if (m.id == platform::WM_MOUSEMOVE && m.window != 0 && m.wParam == 0 && point) {
+    if (m.id == platform::WM_MOUSEMOVE && m.window != 0 && m.wParam == 0 && point && !sent) {
         put(kMouseMove);
         putVarint(delta);
     } else {
         put(kMessage);
         putVarint(delta);
-        putVarint((m.window != 0 ? kToWindow : 0) | (point ? kPointStep : 0));
+        putVarint((m.window != 0 ? kToWindow : 0) | (point ? kPointStep : 0) | (sent ? kSent : 0));
         putVarint(m.id);
         putVarint(m.wParam);
         if (!point) {

@@ -82,7 +82,20 @@ MessageResult ScriptedWindowSystem::sendMessage(WindowHandle w, std::uint32_t id
     return procedure_(w, id, wParam, lParam);
 }
 
+void ScriptedWindowSystem::sendOnPoll(std::uint32_t id, WParam wParam, LParam lParam) {
+    sendOnPoll_.push_back(Message{window, id, wParam, lParam});
+}
+
+void ScriptedWindowSystem::deliverSent() {
+    while (!sendOnPoll_.empty()) {
+        const Message m = sendOnPoll_.front();
+        sendOnPoll_.pop_front();
+        sendMessage(m.window, m.id, m.wParam, m.lParam);
+    }
+}
+
 bool ScriptedWindowSystem::peekMessage() {
+    deliverSent();
     // A bound, so that a loop that never paints fails its test instead of spinning.
     if (needsPaint && queue_.empty() && windowAlive && paintsQueued < 100000) {
         ++paintsQueued;
@@ -100,6 +113,7 @@ bool ScriptedWindowSystem::peekMessage() {
 }
 
 bool ScriptedWindowSystem::getMessage(Message& message) {
+    deliverSent();
     if (!queue_.empty()) {
         message = queue_.front();
         queue_.pop_front();

@@ -15,6 +15,9 @@ class ScriptedWindowSystem final : public platform::WindowSystem {
 public:
     // Messages the script delivers, in order, after the posted ones.
     void script(std::uint32_t id, platform::WParam wParam = 0, platform::LParam lParam = 0);
+    // A message the system sends straight to the window procedure the next
+    // time the loop asks for messages, as a desktop does with focus changes.
+    void sendOnPoll(std::uint32_t id, platform::WParam wParam = 0, platform::LParam lParam = 0);
     // Called whenever the queue runs dry while the loop waits for a message;
     // the default ends the script with WM_CLOSE so no test can hang.
     std::function<void()> onIdle;
@@ -84,5 +87,7 @@ private:
     std::string className_;
     std::deque<platform::Message> queue_;
     std::deque<platform::Message> script_;
+    std::deque<platform::Message> sendOnPoll_;
+    void deliverSent();
     int emptyPeeks_ = 0;
 };

@@ -119,6 +119,8 @@ private:
         if (frameCount_ == paintAt_) windows.needsPaint = true;
         if (minimiseAt >= 0 && frameCount_ == minimiseAt) {
             windows.minimised = true;
+            // Some desktops hand the window procedure a focus change directly.
+            windows.sendOnPoll(WM_ACTIVATE, activateParam(WA_INACTIVE, true));
             post(WM_ACTIVATE, activateParam(WA_INACTIVE, true));
         }
         if (minimiseAt >= 0 && frameCount_ == minimiseAt + 40) {
@@ -485,15 +487,25 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
 
 namespace {
 
-// A game on the title screen that Alt+F4 closes after a few frames.
+// A game on the title screen that Alt+F4 closes after a few frames. On the
+// way the window loses the focus and gets it back, which the system tells the
+// window procedure directly while the loop asks for messages.
 class ClosedByKeys : public ReplayProgram {
 public:
     explicit ClosedByKeys(bool scripted) : scripted_(scripted) {
         windows.onClientRect = [this] {
             ++frames;
             if (!scripted_) return;
+            if (frames == 10) windows.sendOnPoll(WM_ACTIVATE, activateParam(WA_INACTIVE, true));
             if (frames == 30) windows.script(WM_SYSKEYDOWN, VK_F4);
             clock.advance(20);
+        };
+        windows.onIdle = [this] {
+            // Inactive, the loop waits: a while later the window is active again.
+            if (!scripted_ || game().active) return;
+            clock.advance(500);
+            windows.sendOnPoll(WM_ACTIVATE, activateParam(WA_ACTIVE, false));
+            windows.script(WM_MOUSEMOVE, 0, pointParam(100, 100));
         };
     }
     int frames = 0;
@@ -512,6 +524,7 @@ TEST_F(ReplayedRound, ARecordedAltF4EndsTheReplayWhereTheRecordingEnded) {
         EXPECT_EQ(run.run(request, *program_), 0) << run.err();
         recordedFrames = run.frames;
         EXPECT_FALSE(run.windows.windowAlive) << "Alt+F4 closed the window";
+        EXPECT_GT(run.windows.waits, 0) << "the inactive game waited";
     }
     ClosedByKeys run(false);
     ReplayRequest request;
