@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <sstream>
+#include <vector>
 
+#include "archive/data_format.h"
 #include "fakes/heap_use.h"
 #include "fakes/replay_program.h"
 #include "highscore/highscore_table.h"
@@ -22,7 +25,15 @@ std::string writeGame(std::int32_t roundSeconds) {
     settings.roundMinutes = roundSeconds / 60;
     settings.roundSeconds = roundSeconds % 60;
     settings.highscoreName = "Monkey";
-    return gamedata::writeProgram(rounddata::roundFiles(settings));
+    std::map<std::string, fixture::Bytes> files = rounddata::roundFiles(settings);
+    // Besides the round game's figures, one that costs points and stands in
+    // front of the scenery, so the score really is pushed towards 0, and one
+    // that bobs in from the left and takes three hits.
+    std::vector<rounddata::FigureSpec> types = rounddata::figureTypes();
+    types.push_back({240, 60, 4, 80, 30, -150, 8, 1, 40, 2, false});
+    types.push_back({120, 30, 0, 50, 10, 500, 4, 3, 20, 2, true});
+    files[dataformat::kFiguresFile] = rounddata::figureFile(types);
+    return gamedata::writeProgram(files);
 }
 
 namespace {
@@ -68,7 +79,6 @@ Habits habitsIn(GameState state) {
 struct Ending {
     int exitCode = -1;
     std::int64_t frames = 0;
-    std::uint64_t trace = 0;  // state, score, gun and scroll of every frame
     GameState state = GameState::Unloaded;
     std::int32_t score = 0;
     std::string table;
@@ -76,8 +86,11 @@ struct Ending {
 
 class MonkeyRun : public ReplayProgram {
 public:
-    MonkeyRun(const RunOptions& options, bool playing) : options_(options), playing_(playing), player_(options.seed) {
+    // expected: the recorded game's trace after each frame, for a replay to follow.
+    MonkeyRun(const RunOptions& options, bool playing, const std::vector<std::uint64_t>* expected = nullptr)
+        : options_(options), playing_(playing), expected_(expected), player_(options.seed) {
         seed = options.seed * 2654435761u + 1;
+        if (playing) traces_.reserve(static_cast<std::size_t>(options.frames) + 1000);
         windows.onClientRect = [this] { onFrame(); };
     }
 
@@ -85,16 +98,14 @@ public:
         Ending e;
         e.exitCode = run(request, options_.programPath);
         e.frames = frames_;
-        e.trace = trace_;
-        if (finding_.empty()) {
-            e.state = game().state;
-            e.score = game().screen.score;
-            e.table = game().screen.highscores.text();
-        }
+        e.state = game().state;
+        e.score = game().screen.score;
+        e.table = game().screen.highscores.text();
         return e;
     }
 
     const std::string& finding() const { return finding_; }
+    const std::vector<std::uint64_t>& traces() const { return traces_; }
     std::int64_t playingFrames() const { return playingFrames_; }
     std::int64_t checks() const { return checks_; }
 
@@ -110,6 +121,19 @@ private:
         mix(static_cast<std::uint64_t>(g.screen.score));
         mix(static_cast<std::uint64_t>(g.screen.shotsLeft));
         mix(static_cast<std::uint64_t>(g.scrollX));
+        for (std::int32_t i = 0; i < g.world.typeCount(); ++i) {
+            for (const Figure& f : g.world.typeAt(i)->figures) {
+                mix(static_cast<std::uint64_t>(f.screenX));
+                mix(static_cast<std::uint64_t>(f.drawnY));
+            }
+        }
+        for (const ScorePopup& p : g.world.popups()) mix(static_cast<std::uint64_t>(p.y));
+        mix(g.world.effects().size());
+        if (playing_) traces_.push_back(trace_);
+        if (expected_ != nullptr && finding_.empty() &&
+            (frames_ >= static_cast<std::int64_t>(expected_->size()) || (*expected_)[frames_] != trace_)) {
+            fail("the game went otherwise than it was recorded");
+        }
         ++frames_;
         // The fake window system's log of what it was asked is the test's memory, not the game's.
         windows.posted.clear();
@@ -253,12 +277,15 @@ private:
 
     const RunOptions& options_;
     const bool playing_;
+    const std::vector<std::uint64_t>* expected_;
+    std::vector<std::uint64_t> traces_;
     Player player_;
     std::string finding_;
     std::int64_t frames_ = 0;
     std::int64_t playingFrames_ = 0;
     std::int64_t checks_ = 0;
     std::int64_t heapAfterWarmUp_ = -1;
+    // State, score, gun, scroll, figures and popups of every frame so far.
     std::uint64_t trace_ = 1469598103934665603ull;
     bool closing_ = false;
     std::int32_t mouseX_ = 320;
@@ -281,7 +308,6 @@ std::string difference(const Ending& recorded, const Ending& replayed) {
         s << "exit code " << replayed.exitCode << " instead of " << recorded.exitCode << "; ";
     }
     if (replayed.frames != recorded.frames) s << replayed.frames << " frames instead of " << recorded.frames << "; ";
-    if (replayed.trace != recorded.trace) s << "the frames went otherwise; ";
     if (replayed.state != recorded.state) {
         s << "ended in " << stateName(replayed.state) << " instead of " << stateName(recorded.state) << "; ";
     }
@@ -292,10 +318,15 @@ std::string difference(const Ending& recorded, const Ending& replayed) {
 
 }  // namespace
 
+std::string recordingPath(const RunOptions& options) {
+    return options.folder + "/monkey-" + std::to_string(options.seed) + ".rec";
+}
+
 RunResult run(const RunOptions& options) {
     RunResult result;
-    const std::string recording = options.folder + "/monkey-" + std::to_string(options.seed) + ".rec";
+    const std::string recording = recordingPath(options);
     Ending recorded;
+    std::vector<std::uint64_t> traces;
     {
         MonkeyRun played(options, true);
         // Every fourth run crosses the wrap of the 32-bit tick a few seconds in.
@@ -307,6 +338,7 @@ RunResult run(const RunOptions& options) {
         result.playingFrames = played.playingFrames();
         result.checks = played.checks();
         result.exitCode = recorded.exitCode;
+        traces = played.traces();
         if (!played.finding().empty()) result.findings.push_back(played.finding());
         if (recorded.exitCode != 0) {
             result.findings.push_back("seed " + std::to_string(options.seed) + ": the game exited with " +
@@ -314,20 +346,25 @@ RunResult run(const RunOptions& options) {
         }
     }
     if (result.findings.empty()) {
-        MonkeyRun replay(options, false);
+        MonkeyRun replay(options, false, &traces);
         ReplayRequest request;
         request.replayPath = recording;
         request.fast = true;
         const Ending replayed = replay.play(request);
         result.checks += replay.checks();
-        if (!replay.finding().empty()) result.findings.push_back("replay of " + replay.finding());
         const std::string d = difference(recorded, replayed);
-        if (!d.empty()) {
-            result.findings.push_back("seed " + std::to_string(options.seed) + ": the replay of " + recording +
-                                      " differs: " + d + replay.err());
+        if (!replay.finding().empty()) {
+            result.findings.push_back("replay of " + replay.finding());
+        } else if (!d.empty()) {
+            result.findings.push_back("seed " + std::to_string(options.seed) + ": the replay ended otherwise: " + d +
+                                      replay.err());
         }
     }
-    if (result.findings.empty()) std::remove(recording.c_str());
+    if (result.findings.empty()) {
+        std::remove(recording.c_str());
+    } else {
+        result.findings.back() += " (recorded in " + recording + ")";
+    }
     return result;
 }
 

@@ -38,6 +38,9 @@ struct RunResult {
 // with a round of roundSeconds. Written to a fresh temporary folder.
 std::string writeGame(std::int32_t roundSeconds);
 
+// Where a run's recording goes; it stays there when the run found something.
+std::string recordingPath(const RunOptions& options);
+
 // Plays, records and replays one run.
 RunResult run(const RunOptions& options);
 

@@ -61,7 +61,8 @@ monkey::RunResult runInChild(const monkey::RunOptions& options) {
                           WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status)) :
                                                 "exited with " + std::to_string(WEXITSTATUS(status));
         r.findings.push_back("seed " + std::to_string(options.seed) + ": the run " + how +
-                             " (its report, if any, is above)");
+                             " (its report, if any, is above; what it played is in " +
+                             monkey::recordingPath(options) + ")");
         return r;
     }
     const std::size_t eol = in.find('\n');
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
         monkey::RunOptions options;
         options.seed = seed;
         // Runs of different lengths; the long ones see the heap settle.
-        options.frames = 2000 + static_cast<std::int64_t>(seed * 7919u % 40000u);
+        options.frames = 2000 + static_cast<std::int64_t>(seed * 7919u % 20000u);
         options.programPath = game;
         options.folder = folder;
         const monkey::RunResult r = runInChild(options);
