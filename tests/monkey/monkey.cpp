@@ -41,7 +41,7 @@ namespace {
 // The game's lists have no fixed limits: effects and popups live a few
 // seconds and keys until they are let go and polled once more. The monkey
 // fires at most a few shots and presses at most a few keys a frame, so these
-// are far above anything a sound game holds and far below a list that only grows.
+// are far above anything a working game holds and far below a list that only grows.
 constexpr std::size_t kMostPopups = 256;
 constexpr std::size_t kMostEffects = 256;
 constexpr std::size_t kMostKeys = 32;
