@@ -255,9 +255,16 @@ private:
 
     void type() {
         static constexpr char kTyped[] = "abcdefghijklmnopqrstuvwxyzABCXYZ0123456789 ";
+        // What no name takes: controls, punctuation, code-page letters, a character beyond them.
+        static constexpr WParam kOdd[] = {0, 1, 9, 27, 127, '!', '.', 0xE4, 0xDF, 0xFF, 0x20AC};
         const std::int32_t pick = player_.between(0, 11);
         if (pick == 0) return key(VK_BACK, 8);
         if (pick == 1) return key(VK_RETURN, 13);
+        if (pick == 2) {
+            const auto odd = static_cast<std::int32_t>(sizeof kOdd / sizeof kOdd[0]);
+            windows.script(WM_CHAR, kOdd[player_.between(0, odd - 1)], 1);
+            return;
+        }
         windows.script(WM_CHAR, static_cast<WParam>(kTyped[player_.between(0, static_cast<std::int32_t>(sizeof kTyped) - 2)]), 1);
     }
 
