@@ -3,8 +3,6 @@
 // and display switches. Whatever a round leaves behind must not add up.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include "round_data.h"
 #include "fake_program.h"
 #include "fakes/fake_backend.h"
+#include "fakes/heap_use.h"
 #include "fakes/temporary_store.h"
 #include "platform/random.h"
 #include "shell/application.h"
@@ -22,32 +21,9 @@
 #include "shell/game.h"
 #include "shell/program.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOAK_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SOAK_UNDER_ASAN 1
-#endif
-#ifdef SOAK_UNDER_ASAN
-// The sanitizer's own count of live heap bytes; its quarantine of freed
-// blocks makes the process size useless for telling a leak.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 using namespace platform;
 
 namespace {
-
-// Bytes the program holds on its heap right now.
-std::size_t heapInUse() {
-#ifdef SOAK_UNDER_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 // The real program on fakes, with a store and without a sound output.
 struct SoakBackend : FakeBackend {
