@@ -197,6 +197,34 @@ TEST_P(SurfaceFormats, KeyedDrawingLeavesTheTargetUnderKeyPixels) {
     }
 }
 
+bool holes(std::int32_t x, std::int32_t y) { return (x * 7 + y * 3) % 5 == 0; }
+
+// Small parts (glyphs of a sheet) take another way through the platform than
+// whole pictures do; both must key the same pixels, before and after the
+// picture is painted anew.
+TEST_P(SurfaceFormats, KeyedPartsDrawAsTheWholePictureDoes) {
+    Surface picture;
+    for (auto transparent : {ring, holes}) {
+        paint(picture, 30, 30, transparent);
+        auto whole = device_->createSurface(40, 40);
+        auto parts = device_->createSurface(40, 40);
+        const Rect all{0, 0, 40, 40};
+        ASSERT_TRUE(whole->colorFill(&all, 0x1234));
+        ASSERT_TRUE(parts->colorFill(&all, 0x1234));
+        ASSERT_TRUE(picture.draw(whole.get(), &all, 5.0f, 5.0f, true, 100.0f));
+        for (std::int32_t y = 0; y < 30; y += 6) {
+            for (std::int32_t x = 0; x < 30; x += 5) {
+                ASSERT_TRUE(picture.drawPart(parts.get(), &all, 5 + x, 5 + y, x, y, 5, 6, true));
+            }
+        }
+        for (std::int32_t y = 0; y < 40; ++y) {
+            for (std::int32_t x = 0; x < 40; ++x) {
+                ASSERT_EQ(pixelAt(*parts, x, y), pixelAt(*whole, x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllFormats, SurfaceFormats, ::testing::ValuesIn(kFormats),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 

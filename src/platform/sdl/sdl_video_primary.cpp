@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_video_primary.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -61,7 +61,11 @@ bool SdlMemoryPrimary::flip() {
         return false;
     }
     const std::size_t bytes = static_cast<std::size_t>(front.pitch) * static_cast<std::size_t>(front.height);
-    std::swap_ranges(front.pixels, front.pixels + bytes, back.pixels);
+    // Three block copies through a spare buffer beat a byte-by-byte exchange many times over.
+    spare_.resize(bytes);
+    std::memcpy(spare_.data(), front.pixels, bytes);
+    std::memcpy(front.pixels, back.pixels, bytes);
+    std::memcpy(back.pixels, spare_.data(), bytes);
     backBuffer_->unlock();
     screen_->unlock();
     ++flips_;

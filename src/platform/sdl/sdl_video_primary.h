@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/sdl/sdl_video_presenter.h"
 #include "platform/sdl/sdl_video_surface.h"
@@ -67,6 +68,7 @@ public:
 private:
     std::unique_ptr<SdlVideoSurface> screen_;
     std::unique_ptr<SdlVideoSurface> backBuffer_;
+    std::vector<std::uint8_t> spare_;
     int flips_ = 0;
 };
 

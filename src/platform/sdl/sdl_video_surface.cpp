@@ -79,6 +79,7 @@ bool SdlVideoSurface::setColorKey(std::uint32_t key) {
     key_ = key;
     hasKey_ = true;
     if (keyed_ && SDL_SetColorKey(keyed_.get(), SDL_TRUE, key_) != 0) keyedStale_ = true;
+    if (keyedPlain_ && SDL_SetColorKey(keyedPlain_.get(), SDL_TRUE, key_) != 0) keyedPlain_.reset();
     return true;
 }
 
@@ -95,6 +96,18 @@ SDL_Surface* SdlVideoSurface::keyedCopy() {
     return keyed_.get();
 }
 
+SDL_Surface* SdlVideoSurface::keyedPlain() {
+    if (keyedPlain_) return keyedPlain_.get();
+    // Shares the plain pixels, so it never goes stale.
+    keyedPlain_.reset(SDL_CreateRGBSurfaceFrom(plain_->pixels, plain_->w, plain_->h, plain_->format->BitsPerPixel,
+                                               plain_->pitch, plain_->format->Rmask, plain_->format->Gmask,
+                                               plain_->format->Bmask, 0));
+    if (!keyedPlain_) return nullptr;
+    SDL_SetSurfaceBlendMode(keyedPlain_.get(), SDL_BLENDMODE_NONE);
+    if (SDL_SetColorKey(keyedPlain_.get(), SDL_TRUE, key_) != 0) keyedPlain_.reset();
+    return keyedPlain_.get();
+}
+
 bool SdlVideoSurface::blt(const Rect* destRect, VideoSurface& source, const Rect* sourceRect,
                           std::uint32_t flags) {
     auto* from = dynamic_cast<SdlVideoSurface*>(&source);
@@ -109,7 +122,12 @@ bool SdlVideoSurface::blt(const Rect* destRect, VideoSurface& source, const Rect
 
     int rc = 0;
     if (!stretched) {
-        SDL_Surface* pixels = keyed ? from->keyedCopy() : from->plain_.get();
+        // An encoded row is walked from its start whatever part of it is drawn,
+        // and rows above the part are walked too: for a small part (a glyph of
+        // a font sheet) the plain pixels with the key are far cheaper.
+        const bool mostOfIt = 2 * static_cast<std::int64_t>(src.w) * src.h >=
+                              static_cast<std::int64_t>(from->width()) * from->height();
+        SDL_Surface* pixels = !keyed ? from->plain_.get() : mostOfIt ? from->keyedCopy() : from->keyedPlain();
         if (!pixels) return false;
         if (keyed || !copyPlainRows(pixels, src, plain_.get(), dst)) {
             rc = SDL_BlitSurface(pixels, &src, plain_.get(), &dst);

@@ -54,11 +54,13 @@ private:
 
     SdlVideoSurface(PixelMemory memory, SdlSurfaceHandle plain, const PixelFormat& format);
     SDL_Surface* keyedCopy();
+    SDL_Surface* keyedPlain();
     bool fillLock(LockedPixels& out);
 
     PixelMemory memory_;  // the plain surface's pixels
     SdlSurfaceHandle plain_;
-    SdlSurfaceHandle keyed_;
+    SdlSurfaceHandle keyed_;       // a run-length encoded copy, for drawing most of the picture
+    SdlSurfaceHandle keyedPlain_;  // the plain pixels with the key, for drawing a small part
     PixelFormat format_;
     std::uint32_t key_ = 0;
     bool hasKey_ = false;
