@@ -14,11 +14,17 @@ void GameScreen::drawPlaceholder(VideoSurface* target, const Rect* clip, const c
 }
 
 void GameScreen::drawTitle(VideoSurface* target, const Rect* clip, bool) {
-    Surface::fillGrey(target, clip);
-    drawPlaceholder(target, clip, "Spielstart   Hintergrund", 288);
-    titleGrey.draw(target, clip, 0.0f, 0.0f, false, 100.0f);
     // The colour picture uncovers the grey one from the left as loading goes on.
     const auto w = static_cast<std::int32_t>(static_cast<std::int64_t>(loadPercent) * width / 100);
+    // Once it covers the whole view, nothing under it can be seen: the title
+    // stands for as long as the player looks at it, so this is most frames.
+    const bool covered = clip != nullptr && clip->left >= 0 && clip->top >= 0 && w >= clip->right &&
+                         titleImage.width() >= clip->right && titleImage.height() >= clip->bottom;
+    if (!covered) {
+        Surface::fillGrey(target, clip);
+        drawPlaceholder(target, clip, "Spielstart   Hintergrund", 288);
+        titleGrey.draw(target, clip, 0.0f, 0.0f, false, 100.0f);
+    }
     titleImage.drawPart(target, clip, 0, 0, 0, 0, w, titleImage.height(), false);
 }
 

@@ -96,6 +96,21 @@ TEST_F(LoadedGameTest, HalfwayThroughLoadingTheLeftHalfOfTheTitleIsInColour) {
     EXPECT_TRUE(isGrey(pixel(630, 100)));
 }
 
+TEST_F(LoadedGameTest, ATitleNarrowerThanTheScreenLeavesTheGreyBesideIt) {
+    gamedata::Settings settings;
+    settings.titleWidth = 600;
+    start(gamedata::gameFiles(settings));
+    game.state = GameState::Title;
+    game.screen.loadPercent = 100;
+    const platform::Rect all{0, 0, 640, 480};
+    ASSERT_TRUE(game.display.backBuffer()->colorFill(&all, 0xF800));  // red: whatever was there before
+    game.frame();
+    EXPECT_FALSE(isGrey(pixel(10, 100)));
+    EXPECT_FALSE(isGrey(pixel(599, 100)));
+    EXPECT_TRUE(isGrey(pixel(600, 100)));
+    EXPECT_TRUE(isGrey(pixel(639, 479)));
+}
+
 TEST_P(TimedScreenTest, TheCreditsEnterFromTheRightAtAHundredPixelsASecond) {
     clock.set(GetParam() + 29500u);
     start(gamedata::gameFiles());

@@ -42,7 +42,7 @@ Bytes stuffFile(const Settings& s, bool settingsFirst) {
          fixture::record(dataformat::tag::kReloadSound, Bytes(20, 3)), fixture::record(dataformat::tag::kMusic, fixture::oggSound(13230, 4))});
     const Bytes settings = settingsRecord(s);
     return fixture::concat({settingsFirst ? settings : sounds, settingsFirst ? sounds : settings,
-                            fixture::record(dataformat::tag::kTitleScreen), imageRecords(640, 498, 200, 40, 40),
+                            fixture::record(dataformat::tag::kTitleScreen), imageRecords(s.titleWidth, 498, 200, 40, 40),
                             fixture::record(dataformat::tag::kHighscoreScreen), imageRecords(640, 480, 40, 200, 40),
                             fixture::record(dataformat::tag::kEndScreen), imageRecords(640, 480, 40, 40, 200)});
 }

@@ -22,6 +22,7 @@ struct Settings {
     std::uint8_t hasHighscoreImage = 1;
     std::uint8_t hasEndImage = 1;
     std::uint8_t startFullscreen = 0;
+    std::int32_t titleWidth = 640;  // of the title picture; not part of the settings record
     std::string highscoreName;
 };
 
