@@ -27,16 +27,33 @@ using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 
 // A play picture in miniature: a landscape that stands, figures that move
 // a little every frame, a score line that counts.
+std::vector<SDL_Rect> movingParts(int frame) {
+    return {{17 + frame * 3, 40 + frame, 48, 64},
+            {600 - frame * 5, 300, 33, 33},
+            {310, 470 - frame * 7, 21, 50},
+            {8 + (frame % 4) * 9, 2, 9, 14}};
+}
+
 void drawFrame(SDL_Surface* picture, int frame) {
     for (int y = 0; y < 480; ++y) {
         auto* row = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch);
         for (int x = 0; x < 640; ++x) row[x] = static_cast<std::uint16_t>((x * 37 + y * 91) ^ (x * y));
     }
-    const SDL_Rect figures[] = {{17 + frame * 3, 40 + frame, 48, 64}, {600 - frame * 5, 300, 33, 33},
-                                {310, 470 - frame * 7, 21, 50}};
-    for (int i = 0; i < 3; ++i) SDL_FillRect(picture, &figures[i], static_cast<Uint32>(0xF800 >> i) + frame);
-    const SDL_Rect score{8 + (frame % 4) * 9, 2, 9, 14};
-    SDL_FillRect(picture, &score, 0xFFFF);
+    const std::vector<SDL_Rect> parts = movingParts(frame);
+    for (int i = 0; i < 3; ++i) SDL_FillRect(picture, &parts[i], static_cast<Uint32>(0xF800 >> i) + frame);
+    SDL_FillRect(picture, &parts[3], 0xFFFF);
+}
+
+// Where frame differs from the frame before: what moved, where it was and is.
+SDL_Rect changedFrom(int before, int frame) {
+    SDL_Rect all = movingParts(frame)[0];
+    for (int f : {before, frame}) {
+        for (const SDL_Rect& r : movingParts(f)) {
+            const SDL_Rect was = all;
+            SDL_UnionRect(&was, &r, &all);
+        }
+    }
+    return all;
 }
 
 class SdlVideoPresenterTest : public ::testing::Test {
@@ -63,9 +80,13 @@ protected:
         return WindowPtr(SDL_CreateWindow("presenter", 0, 0, kDesktopW, kDesktopH, SDL_WINDOW_BORDERLESS));
     }
 
+    // Told: the presenter hears where each frame changed, as the game's
+    // back buffer tells it (the whole picture the first time).
     void show(int frame) {
         drawFrame(picture_.get(), frame);
-        ASSERT_TRUE(presenter_->show(picture_.get(), SDL_Rect{0, 0, 640, 480}));
+        const SDL_Rect changed = lastFrame_ < 0 ? SDL_Rect{0, 0, 640, 480} : changedFrom(lastFrame_, frame);
+        lastFrame_ = frame;
+        ASSERT_TRUE(presenter_->show(picture_.get(), SDL_Rect{0, 0, 640, 480}, told_ ? &changed : nullptr));
     }
 
     static std::vector<std::uint8_t> pixelsOf(SDL_Window* window) {
@@ -110,14 +131,36 @@ protected:
         SDL_FlushEvent(SDL_WINDOWEVENT);
     }
 
+    bool told_ = false;
+    int lastFrame_ = -1;
     SurfacePtr picture_;
     WindowPtr window_;
     std::unique_ptr<SdlVideoPresenter> presenter_;
 };
 
 TEST_F(SdlVideoPresenterTest, PartialPresentsShowWhatOneFullPresentShowsInTheLetterbox) {
-    for (int frame = 0; frame < 12; ++frame) show(frame);
-    EXPECT_TRUE(pixelsOf(window_.get()) == fullPresentOf(11));
+    for (bool told : {false, true}) {
+        told_ = told;
+        for (int frame = 0; frame < 12; ++frame) show(frame);
+        EXPECT_TRUE(pixelsOf(window_.get()) == fullPresentOf(11)) << told;
+    }
+}
+
+// Told where a frame changed, the presenter compares only there: a mark left
+// elsewhere in the picture stays unsent until the window needs all of it.
+TEST_F(SdlVideoPresenterTest, ToldWhereAFrameChangedItLooksNowhereElse) {
+    told_ = true;
+    show(0);
+    show(1);
+    const std::vector<std::uint8_t> before = pixelsOf(window_.get());
+    drawFrame(picture_.get(), 1);
+    const SDL_Rect mark{600, 460, 4, 4};
+    SDL_FillRect(picture_.get(), &mark, 0x07E0);
+    const SDL_Rect nowhere{0, 0, 0, 0};
+    ASSERT_TRUE(presenter_->show(picture_.get(), SDL_Rect{0, 0, 640, 480}, &nowhere));
+    EXPECT_TRUE(pixelsOf(window_.get()) == before);
+    ASSERT_TRUE(presenter_->show(picture_.get(), SDL_Rect{0, 0, 640, 480}, &mark));
+    EXPECT_FALSE(pixelsOf(window_.get()) == before);
 }
 
 TEST_F(SdlVideoPresenterTest, OnlyWhatChangedIsDrawnAgain) {
@@ -140,8 +183,10 @@ TEST_F(SdlVideoPresenterTest, OnlyWhatChangedIsDrawnAgain) {
 
 TEST_F(SdlVideoPresenterTest, AfterTheWindowChangedTheWholePictureIsShownAgain) {
     enum class Change { ModeSwitch, Expose, MinimiseAndRestore };
-    for (Change change : {Change::ModeSwitch, Change::Expose, Change::MinimiseAndRestore}) {
+    for (Change change : {Change::ModeSwitch, Change::Expose, Change::MinimiseAndRestore, Change::ModeSwitch,
+                          Change::Expose, Change::MinimiseAndRestore}) {
         SCOPED_TRACE(static_cast<int>(change));
+        SCOPED_TRACE(told_);
         for (int frame = 0; frame < 4; ++frame) show(frame);
         switch (change) {
             case Change::ModeSwitch:
@@ -163,6 +208,7 @@ TEST_F(SdlVideoPresenterTest, AfterTheWindowChangedTheWholePictureIsShownAgain) 
         show(5);
         show(6);
         EXPECT_TRUE(pixelsOf(window_.get()) == fullPresentOf(6));
+        if (change == Change::MinimiseAndRestore) told_ = true;  // the second three, told
     }
 }
 

@@ -103,8 +103,45 @@ const std::uint8_t* SdlVideoPresenter::firstPixel(const SDL_Surface* picture, co
 }
 
 std::vector<PixelArea> SdlVideoPresenter::changedSinceShown(const SDL_Surface* picture, const SDL_Rect& part) const {
-    return changedAreas(firstPixel(picture, part), picture->pitch, shown_.data(), shownRowBytes_, part.w, part.h,
-                        picture->format->BytesPerPixel);
+    SDL_Rect region{0, 0, part.w, part.h};
+    if (unshownKnown_ && picture == shownPicture_) {
+        // Only where the picture was written can it differ.
+        const SDL_Rect inPart{unshown_.x - part.x, unshown_.y - part.y, unshown_.w, unshown_.h};
+        if (unshown_.w <= 0 || unshown_.h <= 0 || !SDL_IntersectRect(&inPart, &region, &region)) return {};
+    }
+    const int bytesPerPixel = picture->format->BytesPerPixel;
+    std::vector<PixelArea> areas =
+        changedAreas(firstPixel(picture, part) + static_cast<std::ptrdiff_t>(region.y) * picture->pitch +
+                         static_cast<std::ptrdiff_t>(region.x) * bytesPerPixel,
+                     picture->pitch,
+                     shown_.data() + static_cast<std::ptrdiff_t>(region.y) * shownRowBytes_ +
+                         static_cast<std::ptrdiff_t>(region.x) * bytesPerPixel,
+                     shownRowBytes_, region.w, region.h, bytesPerPixel);
+    for (PixelArea& a : areas) {
+        a.x += region.x;
+        a.y += region.y;
+    }
+    return areas;
+}
+
+void SdlVideoPresenter::noteChanges(const SDL_Surface* picture, const SDL_Rect* changed) {
+    if (!changed || picture != shownPicture_ || !unshownKnown_) {
+        unshownKnown_ = false;
+        return;
+    }
+    if (changed->w <= 0 || changed->h <= 0) return;
+    if (unshown_.w <= 0 || unshown_.h <= 0) {
+        unshown_ = *changed;
+    } else {
+        const SDL_Rect before = unshown_;
+        SDL_UnionRect(&before, changed, &unshown_);
+    }
+}
+
+void SdlVideoPresenter::shownAll(const SDL_Surface* picture) {
+    shownPicture_ = picture;
+    unshown_ = SDL_Rect{0, 0, 0, 0};
+    unshownKnown_ = true;
 }
 
 void SdlVideoPresenter::remember(const SDL_Surface* picture, const SDL_Rect& part) {
@@ -115,6 +152,7 @@ void SdlVideoPresenter::remember(const SDL_Surface* picture, const SDL_Rect& par
     rememberArea(picture, part, PixelArea{0, 0, part.w, part.h});
     SDL_GetWindowSize(window_, &shownWindowW_, &shownWindowH_);
     windowChanged_ = false;
+    shownAll(picture);
 }
 
 void SdlVideoPresenter::rememberArea(const SDL_Surface* picture, const SDL_Rect& part, const PixelArea& area) {
@@ -135,11 +173,12 @@ SdlVideoPresenter::~SdlVideoPresenter() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
 
-bool SdlVideoPresenter::show(SDL_Surface* picture, const SDL_Rect& part) {
+bool SdlVideoPresenter::show(SDL_Surface* picture, const SDL_Rect& part, const SDL_Rect* changed) {
     if (!picture || part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 ||
         part.x + part.w > picture->w || part.y + part.h > picture->h) {
         return false;
     }
+    noteChanges(picture, changed);
     const std::uint64_t start = SDL_GetPerformanceCounter();
     if (unpacedFlag()) {
         if (lastFrame_ != 0 && start - lastFrame_ < refreshPeriod()) return true;
@@ -165,7 +204,10 @@ bool SdlVideoPresenter::ensureTexture(std::uint32_t format, int width, int heigh
 }
 
 bool SdlVideoPresenter::showWithRenderer(SDL_Surface* picture, const SDL_Rect& part) {
-    if (sameGeometryAsShown(picture, part) && changedSinceShown(picture, part).empty()) return true;
+    if (sameGeometryAsShown(picture, part) && changedSinceShown(picture, part).empty()) {
+        shownAll(picture);
+        return true;
+    }
     if (!ensureTexture(picture->format->format, part.w, part.h)) return false;
     const auto* first = static_cast<const std::uint8_t*>(picture->pixels) +
                         static_cast<std::ptrdiff_t>(part.y) * picture->pitch +
@@ -246,7 +288,10 @@ bool SdlVideoPresenter::showInWindowSurface(SDL_Surface* picture, const SDL_Rect
                             sameGeometryAsShown(picture, part);
     if (sameWindow) {
         const std::vector<PixelArea> areas = changedSinceShown(picture, part);
-        if (areas.empty()) return true;
+        if (areas.empty()) {
+            shownAll(picture);
+            return true;
+        }
         if (fastPath) {
             // Only what changed is scaled and sent; the window's pixels keep the rest.
             std::vector<SDL_Rect> sent;
@@ -255,7 +300,9 @@ bool SdlVideoPresenter::showInWindowSurface(SDL_Surface* picture, const SDL_Rect
                 sent.push_back(scale565(picture, part, screen, v, area));
                 rememberArea(picture, part, area);
             }
-            return SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) == 0;
+            if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) != 0) return false;
+            shownAll(picture);
+            return true;
         }
     }
     // A window that was resized, uncovered or restored may hold anything in its bars.

@@ -34,8 +34,11 @@ public:
     // Shows part of picture as the whole frame. Of a frame in the same window
     // as the last one only what changed is scaled and sent (a still screen
     // costs the desktop nothing), unless the window was uncovered, restored or
-    // resized since; the pacing to the refresh rate stays.
-    bool show(SDL_Surface* picture, const SDL_Rect& part);
+    // resized since; the pacing to the refresh rate stays. changed, when
+    // known, is where the picture's pixels may differ from what they were
+    // at the picture's last show; only there is it compared with what the
+    // window shows.
+    bool show(SDL_Surface* picture, const SDL_Rect& part, const SDL_Rect* changed = nullptr);
 
 private:
     SdlVideoPresenter(SDL_Window* window, SDL_Renderer* renderer);
@@ -44,6 +47,10 @@ private:
     bool sameGeometryAsShown(const SDL_Surface* picture, const SDL_Rect& part) const;
     std::vector<PixelArea> changedSinceShown(const SDL_Surface* picture, const SDL_Rect& part) const;
     void remember(const SDL_Surface* picture, const SDL_Rect& part);
+    // Where the picture changed since its last show, as the caller tells it.
+    void noteChanges(const SDL_Surface* picture, const SDL_Rect* changed);
+    // The window shows all of the picture as it is now.
+    void shownAll(const SDL_Surface* picture);
     void rememberArea(const SDL_Surface* picture, const SDL_Rect& part, const PixelArea& area);
     bool showWithRenderer(SDL_Surface* picture, const SDL_Rect& part);
     bool showInWindowSurface(SDL_Surface* picture, const SDL_Rect& part);
@@ -73,6 +80,11 @@ private:
     int shownWindowW_ = 0;
     int shownWindowH_ = 0;
     bool windowChanged_ = true;
+    // Which picture the window shows, and where that picture changed since
+    // (in its own coordinates) when every change was told.
+    const SDL_Surface* shownPicture_ = nullptr;
+    SDL_Rect unshown_{0, 0, 0, 0};
+    bool unshownKnown_ = false;
 
     // Window-surface path: 5-6-5 to the window's 32-bit pixels, the source
     // column of every target column, and what the bars were last cleared for.

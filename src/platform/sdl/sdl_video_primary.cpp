@@ -26,13 +26,15 @@ bool SdlWindowPrimary::blt(const Rect* destRect, VideoSurface& source, const Rec
     // The window shows one picture: the copied part becomes the whole frame.
     width_ = part.w;
     height_ = part.h;
-    return presenter_->show(from->sdlSurface(), part);
+    const SDL_Rect changed = from->takeChanged();
+    return presenter_->show(from->sdlSurface(), part, &changed);
 }
 
 bool SdlWindowPrimary::flip() {
     if (!backBuffer_ || backBuffer_->isLocked()) return false;
-    return presenter_->show(backBuffer_->sdlSurface(),
-                            SDL_Rect{0, 0, backBuffer_->width(), backBuffer_->height()});
+    const SDL_Rect changed = backBuffer_->takeChanged();
+    return presenter_->show(backBuffer_->sdlSurface(), SDL_Rect{0, 0, backBuffer_->width(), backBuffer_->height()},
+                            &changed);
 }
 
 bool SdlWindowPrimary::setClipper(VideoClipper* clipper) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_video_surface.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
@@ -11,6 +13,36 @@ namespace {
 
 // SDL's own limit for one surface side.
 constexpr std::int32_t kMaxSide = 16384;
+
+std::uint64_t nextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+// A cap on the places remembered: a frame copies a few whole pictures.
+constexpr std::size_t kMostCopies = 16;
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+SDL_Rect common(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{0, 0, 0, 0};
+    return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
+}
+
+bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
 
 }  // namespace
 
@@ -41,7 +73,26 @@ std::unique_ptr<SdlVideoSurface> SdlVideoSurface::create(std::int32_t width, std
 void SdlVideoSurface::FreeDeleter::operator()(void* p) const { std::free(p); }
 
 SdlVideoSurface::SdlVideoSurface(PixelMemory memory, SdlSurfaceHandle plain, const PixelFormat& format)
-    : memory_(std::move(memory)), plain_(std::move(plain)), format_(format) {}
+    : memory_(std::move(memory)),
+      plain_(std::move(plain)),
+      format_(format),
+      version_(nextVersion()),
+      changed_{0, 0, plain_->w, plain_->h} {}
+
+void SdlVideoSurface::written(const SDL_Rect& area) {
+    const SDL_Rect hit = common(area, SDL_Rect{0, 0, width(), height()});
+    if (isEmpty(hit)) return;
+    keyedStale_ = true;
+    version_ = nextVersion();
+    changed_ = joined(changed_, hit);
+    for (Copy& c : copies_) c.spoilt = joined(c.spoilt, common(hit, c.dest));
+}
+
+SDL_Rect SdlVideoSurface::takeChanged() {
+    const SDL_Rect changed = changed_;
+    changed_ = SDL_Rect{0, 0, 0, 0};
+    return changed;
+}
 
 bool SdlVideoSurface::fillLock(LockedPixels& out) {
     if (locked_) return false;  // busy
@@ -68,7 +119,10 @@ bool SdlVideoSurface::lockReadOnly(LockedPixels& out) {
 
 bool SdlVideoSurface::unlock() {
     if (!locked_) return false;
-    if (lockedForWrite_) markChanged();
+    if (lockedForWrite_) {
+        written(SDL_Rect{0, 0, width(), height()});
+        copies_.clear();
+    }
     locked_ = false;
     lockedForWrite_ = false;
     return true;
@@ -120,6 +174,8 @@ bool SdlVideoSurface::blt(const Rect* destRect, VideoSurface& source, const Rect
     if (keyed && !from->hasKey_) return false;
     const bool stretched = src.w != dst.w || src.h != dst.h;
 
+    if (!keyed && !stretched) return copyAgain(*from, src, dst) || plainCopy(*from, src, dst);
+
     int rc = 0;
     if (!stretched) {
         // An encoded row is walked from its start whatever part of it is drawn,
@@ -127,27 +183,66 @@ bool SdlVideoSurface::blt(const Rect* destRect, VideoSurface& source, const Rect
         // a font sheet) the plain pixels with the key are far cheaper.
         const bool mostOfIt = 2 * static_cast<std::int64_t>(src.w) * src.h >=
                               static_cast<std::int64_t>(from->width()) * from->height();
-        SDL_Surface* pixels = !keyed ? from->plain_.get() : mostOfIt ? from->keyedCopy() : from->keyedPlain();
+        SDL_Surface* pixels = mostOfIt ? from->keyedCopy() : from->keyedPlain();
         if (!pixels) return false;
-        if (keyed || !copyPlainRows(pixels, src, plain_.get(), dst)) {
-            rc = SDL_BlitSurface(pixels, &src, plain_.get(), &dst);
-        }
+        SDL_Rect clipped = dst;
+        rc = SDL_BlitSurface(pixels, &src, plain_.get(), &clipped);
     } else {
         // The encoded copy does not scale; key the plain pixels just for this transfer.
         SDL_Surface* pixels = from->plain_.get();
         if (keyed && SDL_SetColorKey(pixels, SDL_TRUE, from->key_) != 0) return false;
-        rc = SDL_BlitScaled(pixels, &src, plain_.get(), &dst);
+        SDL_Rect clipped = dst;
+        rc = SDL_BlitScaled(pixels, &src, plain_.get(), &clipped);
         if (keyed) SDL_SetColorKey(pixels, SDL_FALSE, 0);
     }
-    markChanged();
+    written(dst);
     return rc == 0;
+}
+
+bool SdlVideoSurface::copyAgain(SdlVideoSurface& from, const SDL_Rect& src, const SDL_Rect& dst) {
+    for (Copy& c : copies_) {
+        if (c.sourceVersion != from.version_ || !sameRect(c.source, src) || !sameRect(c.dest, dst)) continue;
+        // The same pixels to the same place: only what was written over since needs them again.
+        if (isEmpty(c.spoilt)) return true;
+        const SDL_Rect redo = c.spoilt;
+        SDL_Rect part{src.x + redo.x - dst.x, src.y + redo.y - dst.y, redo.w, redo.h};
+        SDL_Rect to = redo;
+        const bool ok = copyPlainRows(from.plain_.get(), part, plain_.get(), to) ||
+                        SDL_BlitSurface(from.plain_.get(), &part, plain_.get(), &to) == 0;
+        written(redo);
+        if (!ok) return false;
+        // written() spoilt the copies under it, this one included, which is whole again.
+        for (Copy& again : copies_) {
+            if (again.sourceVersion == from.version_ && sameRect(again.source, src) && sameRect(again.dest, dst)) {
+                again.spoilt = SDL_Rect{0, 0, 0, 0};
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+bool SdlVideoSurface::plainCopy(SdlVideoSurface& from, const SDL_Rect& src, const SDL_Rect& dst) {
+    SDL_Rect part = src;
+    SDL_Rect to = dst;  // SDL clips the rectangles it is given
+    const bool ok = copyPlainRows(from.plain_.get(), part, plain_.get(), to) ||
+                    SDL_BlitSurface(from.plain_.get(), &part, plain_.get(), &to) == 0;
+    written(dst);
+    // Places this copy covered whole hold its pixels now.
+    copies_.erase(std::remove_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return inside(c.dest, dst); }),
+                  copies_.end());
+    if (ok) {
+        if (copies_.size() >= kMostCopies) copies_.erase(copies_.begin());
+        copies_.push_back(Copy{from.version_, src, dst, SDL_Rect{0, 0, 0, 0}});
+    }
+    return ok;
 }
 
 bool SdlVideoSurface::colorFill(const Rect* destRect, std::uint32_t color) {
     if (locked_) return false;
     SDL_Rect dst{0, 0, width(), height()};
     if (destRect && !toSdlRect(*destRect, dst)) return false;
-    markChanged();
+    written(dst);
     return fillPlainRows(plain_.get(), dst, color) || SDL_FillRect(plain_.get(), &dst, color) == 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/video_system.h"
 
@@ -43,8 +44,9 @@ public:
 
     SDL_Surface* sdlSurface() const { return plain_.get(); }
     bool isLocked() const { return locked_; }
-    // The pixels changed behind SDL's back (a write lock or a transfer into it).
-    void markChanged() { keyedStale_ = true; }
+    // Where the pixels may have changed since the last call (the whole
+    // surface the first time), in surface coordinates; empty when nowhere.
+    SDL_Rect takeChanged();
 
 private:
     struct FreeDeleter {
@@ -55,6 +57,12 @@ private:
     SdlVideoSurface(PixelMemory memory, SdlSurfaceHandle plain, const PixelFormat& format);
     SDL_Surface* keyedCopy();
     SDL_Surface* keyedPlain();
+    // The pixels in area (clipped to the surface) were written.
+    void written(const SDL_Rect& area);
+    // A plain copy out of from that puts back only what was written over
+    // since the same copy was last made; false when there was none.
+    bool copyAgain(SdlVideoSurface& from, const SDL_Rect& src, const SDL_Rect& dst);
+    bool plainCopy(SdlVideoSurface& from, const SDL_Rect& src, const SDL_Rect& dst);
     bool fillLock(LockedPixels& out);
 
     PixelMemory memory_;  // the plain surface's pixels
@@ -67,6 +75,20 @@ private:
     bool keyedStale_ = true;
     bool locked_ = false;
     bool lockedForWrite_ = false;
+    // Each change of any surface's pixels gets a number no change had
+    // before: equal versions of a source mean the same pixels.
+    std::uint64_t version_;
+    // Places that hold a plain copy of a source's pixels, and the part of
+    // each written over since, so a copy made again of an unchanged source
+    // only redoes what was written over (a still screen costs nothing).
+    struct Copy {
+        std::uint64_t sourceVersion = 0;
+        SDL_Rect source{0, 0, 0, 0};
+        SDL_Rect dest{0, 0, 0, 0};
+        SDL_Rect spoilt{0, 0, 0, 0};
+    };
+    std::vector<Copy> copies_;
+    SDL_Rect changed_;
 };
 
 // SDL rectangles from ours; false when the rectangle is empty or inverted.
