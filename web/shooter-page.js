@@ -143,6 +143,14 @@
     }
   }
 
+  function indexedDBAvailable() {
+    try {
+      return typeof window.indexedDB === "object" && window.indexedDB !== null;
+    } catch (error) {
+      return false;  // a page the browser keeps from its storage
+    }
+  }
+
   // Before the game starts: the data where it looks, and the highscore folder
   // filled from the browser's storage.
   function prepareFiles(data) {
@@ -151,6 +159,13 @@
     fs.mkdir("/data");
     fs.writeFile(DATA_FILE, data);
     fs.mkdir(STORE_FOLDER);
+    // The module's storage ends the whole game when it finds no IndexedDB
+    // (some private modes have none; some pages may not touch it at all):
+    // then the table lives for the visit only.
+    if (!indexedDBAvailable()) {
+      console.warn("shooter: no persistent storage in this browser; the table is kept for this visit only");
+      return;
+    }
     try {
       fs.mount(module.IDBFS, {}, STORE_FOLDER);
     } catch (error) {

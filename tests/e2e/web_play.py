@@ -9,12 +9,16 @@ standard library: WebDriver is plain HTTP and JSON.
 
     web_play.py SITE SHOTS --title-picture JPEG [--bench FILE]
     web_play.py SITE SHOTS --bad-input
+    web_play.py SITE SHOTS --no-storage
 
 SITE is build-web/; SHOTS receives the screenshots. With --bench the time
 to the first title frame and the busiest frame are written to FILE.
 --bad-input serves the page with data that is no archive, with an archive
 damaged after its first entries, without the data, and opens it in a browser
 without WebAssembly: each time the page must say so in words.
+--no-storage opens the page in browsers whose storage is missing or refuses
+every request: the game runs with the built-in rows, a name entered stays on
+the board for the visit and nothing fails.
 """
 import argparse
 import base64
@@ -411,6 +415,80 @@ def bad_inputs(site, shots):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+# Browsers without the storage the table is kept in: one that has no
+# IndexedDB at all (some private modes), one whose every request for it fails
+# (a full disk, a refusal); the second plays a round and enters a name too.
+NO_STORAGE = [
+    ("no IndexedDB", "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});", False),
+    ("storage refused", "IDBFactory.prototype.open = function () {"
+                        " throw new DOMException('refused', 'QuotaExceededError'); };", True),
+]
+
+
+def no_storage(site, shots):
+    """Without the browser's storage the game runs with the built-in rows, and a name entered breaks nothing."""
+    server, url = serve(site)
+    try:
+        for name, source, play in NO_STORAGE:
+            profile = tempfile.mkdtemp(prefix="shooter-chromium-")
+            browser = Browser(profile)
+            try:
+                browser.do("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
+                                                         "params": {"source": source}})
+                browser.open(url)
+                wait_state(browser, "title", 90)
+                browser.canvas_id = browser.canvas()
+                time.sleep(1)
+                title, _ = browser.pixels()
+                browser.keys(ESCAPE)
+                builtin, png = wait_board(browser, title)
+                write(os.path.join(shots, "web-%s.png" % name.replace(" ", "-").lower()), png)
+                print("%s: the title and the board with the built-in rows" % name)
+                if not play:
+                    continue
+                for _ in range(10):
+                    browser.keys(ENTER)
+                    time.sleep(1)
+                    if browser.page_state().get("game") == "title":
+                        break
+                wait_for("the title again", lambda: mean_difference(browser.pixels()[0], title, NAMES) < 6, 30)
+                browser.click(320, 300)
+                time.sleep(1.5)
+                shoot_until_scored(browser)
+                round_end, _ = browser.pixels()
+                wait_for("the round's end", lambda: browser.page_state().get("game") == "highscore", 120, 0.5)
+                wait_board(browser, round_end)
+                time.sleep(1)
+                browser.keys("Robin" + ENTER)
+                time.sleep(3)  # the save, and its failure in the background
+                typed, _ = browser.pixels()
+                state = browser.page_state()
+                if state.get("state") != "title" or int(state.get("saves", "0")) != 0:
+                    raise Failure("%s: after the name the page is %s" % (name, state))
+                if changed_points(typed, builtin, NAMES) < 300:
+                    raise Failure("%s: the typed name is not on the board" % name)
+                browser.reload()
+                wait_state(browser, "title", 90)
+                browser.canvas_id = browser.canvas()
+                time.sleep(1)
+                again, _ = browser.pixels()
+                browser.keys(ESCAPE)
+                kept, _ = wait_board(browser, again)
+                if changed_points(kept, builtin, NAMES) > 100:
+                    raise Failure("%s: after the reload the board is not the built-in one" % name)
+                print("%s: a name entered stays for the visit; after a reload the built-in rows" % name)
+            finally:
+                browser.quit()
+                shutil.rmtree(profile, ignore_errors=True)
+        print("web storage test passed")
+        return 0
+    except Failure as failure:
+        print("FAIL: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        server.shutdown()
+
+
 def write(path, data):
     with open(path, "wb") as f:
         f.write(data)
@@ -423,10 +501,13 @@ def main():
     parser.add_argument("--title-picture")
     parser.add_argument("--bench")
     parser.add_argument("--bad-input", action="store_true")
+    parser.add_argument("--no-storage", action="store_true")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     if args.bad_input:
         return bad_inputs(args.site, args.shots)
+    if args.no_storage:
+        return no_storage(args.site, args.shots)
     profile = tempfile.mkdtemp(prefix="shooter-chromium-")
     server, url = serve(args.site)
     browser = None

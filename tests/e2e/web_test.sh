@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The page of the browser build (build-web/) in headless Chromium, served from
-# 127.0.0.1: a player's visit (web_play.py), then the broken starts.
+# 127.0.0.1: a player's visit (web_play.py), then the broken starts, then
+# browsers without storage for the table.
 # Skipped (77) only where Chromium or Emscripten could not be installed.
 SITE=$1
 TITLE_PICTURE=$2
@@ -21,3 +22,4 @@ fi
 mkdir -p "$SHOTS"
 python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --title-picture "$TITLE_PICTURE" || exit 1
 python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --bad-input || exit 1
+python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --no-storage || exit 1

@@ -14,9 +14,14 @@ EM_JS(void, shooter_page_problem, (const char* text), {
 
 // IDBFS writes in the background; the page hears when it has arrived.
 EM_JS(void, shooter_flush_store, (), {
-    FS.syncfs(false, function(error) {
-        if (Module["onGameEvent"]) Module["onGameEvent"]("store-flushed", error ? 0 : 1);
-    });
+    var told = function(ok) {
+        if (Module["onGameEvent"]) Module["onGameEvent"]("store-flushed", ok);
+    };
+    try {
+        FS.syncfs(false, function(error) { told(error ? 0 : 1); });
+    } catch (error) {
+        told(0);  // storage that throws at once is storage that failed
+    }
 });
 
 namespace platform {
