@@ -2,9 +2,9 @@
 # The browser build's figures, after `make web`: the size of a first visit's
 # files, raw and gzip-compressed as a static host would serve them; in
 # headless Chromium the time from opening the page to the first title frame
-# and the time between the game loop's waits in a round (an upper bound of a
-# frame: it holds the presenter's pacing); beside it the native busiest play
-# frame of build/bench/bench_world.
+# and the time between the game loop's waits in a round; then the busiest
+# play frame of bench_world's scene in the browser (bench/web_frame_bench.cpp)
+# beside build/bench/bench_world's, in the same run.
 #
 #   bench/web_bench.sh [SITE]      SITE defaults to build-web
 set -euo pipefail
@@ -38,10 +38,30 @@ print("  time between the game loop's waits in the round played (frames with the
       " presenter's pacing to the refresh and whatever the browser did then): longest %.2f ms, mean %.2f ms"
       % (b["busiest_frame_us"] / 1000.0, b["mean_frame_us"] / 1000.0))
 PY
-if [ -x "$ROOT/build/bench/bench_world" ]; then
-  echo "Native (build/bench/bench_world):"
-  "$ROOT/build/bench/bench_world" --benchmark_filter=BM_PlayFrameBusiest 2>/dev/null |
-    awk '/BM_PlayFrameBusiest/ { print "  busiest play frame (drawing the busiest scene): " $2 " " $3 }'
+# The busiest play frame, the same scene drawn by the same code, in the
+# browser and natively, each beside a copy of one frame timed the same way.
+WEB_CMAKE=${WEB_CMAKE:-$SITE-cmake}
+if [ -f "$WEB_CMAKE/CMakeCache.txt" ]; then
+  export NODE_PATH=${NODE_PATH:-$(dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$/ && !n++')}
+  cmake --build "$WEB_CMAKE" --target shooter_web_bench >"$WORK/build.log" 2>&1 || { cat "$WORK/build.log" >&2; exit 1; }
+  web=$(python3 "$ROOT/bench/web_frame_bench.py" "$WEB_CMAKE/bench-site")
 else
-  echo "Native: build/bench/bench_world is not built (cmake --build build --target bench_world)"
+  echo "web_bench: no browser build folder $WEB_CMAKE (make web makes it)" >&2
+  exit 1
 fi
+[ -x "$ROOT/build/bench/bench_world" ] || cmake --build "$ROOT/build" --target bench_world >/dev/null
+native=$("$ROOT/build/bench/bench_world" --benchmark_filter='BM_PlayFrameBusiest|BM_MemcpyFrame' --benchmark_format=json 2>/dev/null)
+python3 - "$web" "$native" <<'PY'
+import json, sys
+web = dict(kv.split("=") for kv in sys.argv[1].split()[1:])
+native = {b["name"]: b for b in json.loads(sys.argv[2])["benchmarks"]}
+def us(b):
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
+    return b["real_time"] * scale
+frame_web, copy_web = float(web["busiest_frame_us"]), float(web["memcpy_frame_us"])
+frame_native, copy_native = us(native["BM_PlayFrameBusiest"]), us(native["BM_MemcpyFrame"])
+print("Busiest play frame (every figure type at its most), wall-clock time:")
+print("  browser: %7.1f us  (%.1f x its frame copy of %.1f us)" % (frame_web, frame_web / copy_web, copy_web))
+print("  native:  %7.1f us  (%.1f x its frame copy of %.1f us)" % (frame_native, frame_native / copy_native, copy_native))
+print("  browser / native: %.2f (goal <= 2)" % (frame_web / frame_native))
+PY

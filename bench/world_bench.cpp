@@ -3,30 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 
-#include "archive/archive.h"
-#include "archive/archive_locator.h"
-#include "archive/archive_stream.h"
-#include "archive/data_format.h"
-#include "display/font.h"
-#include "display/surface.h"
+#include "busy_world.h"
 #include "frame_copy.h"
-#include "platform/game_error.h"
-#include "platform/video_system.h"
-#include "world/figure_world.h"
-#include "world/parallax_background.h"
-#include "world/score_keeper.h"
 
 namespace {
 
-constexpr std::int32_t kView = 640;
-constexpr std::int32_t kScroll = 777;
+using busyworld::kScroll;
+using busyworld::kStartTick;
+using busyworld::kView;
+using busyworld::World;
+
 constexpr std::int32_t kClickX = 320;
 constexpr std::int32_t kClickY = 120;
-constexpr std::uint32_t kStartTick = 100000;
 
 struct NoScore : ScoreKeeper {
     bool hasShots() const override { return true; }
@@ -34,82 +23,9 @@ struct NoScore : ScoreKeeper {
     void addScore(std::int32_t) override {}
 };
 
-// The landscape and figures of the packed game, loaded by the game's loaders.
-struct World {
-    World() {
-        ArchiveLocator locator;
-        Archive archive;
-        try {
-            if (locator.open(SHOOTER_PACKED) == nullptr) throw GameError();
-        } catch (const GameError&) {
-            std::fprintf(stderr, "cannot open the packed game %s\n", SHOOTER_PACKED);
-            std::exit(1);
-        }
-        std::unique_ptr<ArchiveStream> stream = archive.openArchive(locator.handOver());
-        if (!stream || !stream->openEntry(dataformat::kBackgroundFile) || !background.load(stream.get(), device.get())) std::exit(1);
-        stream->closeEntry();
-        if (!stream->openEntry(dataformat::kFiguresFile) || !world.load(stream.get(), device.get())) std::exit(1);
-        stream->closeEntry();
-        archive.release(std::move(stream));
-    }
-
-    // Every type at its maxCount, standing still at layer x/y given per figure.
-    template <typename Place>
-    std::int64_t fill(Place place) {
-        world.startRound();
-        std::int64_t alive = 0;
-        for (std::int32_t t = 0; t < world.typeCount(); ++t) {
-            FigureType& type = *world.typeAt(t);
-            type.figures.clear();
-            for (std::int32_t k = 0; k < type.maxCount; ++k) {
-                Figure f;
-                f.speed = 0;
-                f.hitPoints = type.hitPoints;
-                place(type, k, f);
-                type.figures.push_back(f);
-                ++alive;
-            }
-            // The benchmarks' own ticks: no spawn attempt is due.
-            type.lastSpawnTick = kStartTick;
-        }
-        return alive;
-    }
-
-    float factorOf(std::int32_t layer) const {
-        const Surface* s = background.layer(layer);
-        return s ? background.scrollFactor(s->width(), kView) : 1.0f;
-    }
-
-    void frame(std::uint32_t now) {
-        rect = platform::Rect{0, 0, 640, 480};
-        if (!background.beginFrame(rect, kScroll, 5, kView, 480)) Surface::fillGrey(back.get(), &rect);
-        const std::int32_t widest = background.widestLayerWidth();
-        for (std::int32_t i = 0; i <= 5; ++i) {
-            const float f = background.drawLayer(back.get(), &rect, kScroll, false, i, kView, 480);
-            world.updateLayer(i, now, f, kScroll, back.get(), &rect, widest, kView, font);
-        }
-    }
-
-    std::unique_ptr<platform::VideoDevice> device = platform::createOffscreenDevice(platform::kFormat565);
-    std::unique_ptr<platform::VideoSurface> back = device->createSurface(640, 480);
-    platform::Rect rect{0, 0, 640, 480};
-    ParallaxBackground background;
-    FigureWorld world;
-    Font font;
-};
-
 World& sharedWorld() {
-    static World w;
+    static World w(SHOOTER_PACKED);
     return w;
-}
-
-// Figures spread over the view of their layer at the benchmark's scroll.
-void spreadInView(World& w) {
-    w.fill([&w](const FigureType& type, std::int32_t k, Figure& f) {
-        const auto shift = static_cast<std::int32_t>(static_cast<float>(kScroll) * w.factorOf(type.layer));
-        f.startX = shift + 60 + (k * 211 + type.id * 37) % 520;
-        f.homeY = type.baseY;
-    });
 }
 
 void BM_PlayFrameWithoutFigures(benchmark::State& state) {
@@ -126,7 +42,7 @@ void BM_PlayFrameWithoutFigures(benchmark::State& state) {
 
 void BM_PlayFrameBusiest(benchmark::State& state) {
     World& w = sharedWorld();
-    spreadInView(w);
+    busyworld::spreadInView(w);
     std::uint32_t now = kStartTick;
     w.frame(now);  // records where every figure was drawn
     std::int64_t alive = 0;

@@ -89,3 +89,19 @@ add_custom_command(
   COMMENT "Putting the page together"
   VERBATIM)
 add_custom_target(shooter_site ALL DEPENDS ${SHOOTER_WEB_SITE}/shooter.zip ${SHOOTER_WEB_SITE}/shooter.js)
+
+# The busiest play frame in the browser, with the page's data built in
+# (bench/web_bench.sh builds and runs it; not part of the site).
+set(WEB_BENCH_DIR ${CMAKE_BINARY_DIR}/bench-site)
+add_executable(shooter_web_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web_frame_bench.cpp)
+set_target_properties(shooter_web_bench PROPERTIES OUTPUT_NAME web_frame_bench SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${WEB_BENCH_DIR})
+target_include_directories(shooter_web_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_compile_options(shooter_web_bench PRIVATE ${WEB_COMPILE_OPTIONS})
+target_link_libraries(shooter_web_bench PRIVATE shooter_web shooter_sdl shooter_core)
+target_link_options(shooter_web_bench PRIVATE -O2 -fexceptions -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web --embed-file ${SHOOTER_WEB_SITE}/shooter.zip@/shooter.zip)
+add_dependencies(shooter_web_bench shooter_site)
+add_custom_command(TARGET shooter_web_bench POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web_frame_bench.html ${WEB_BENCH_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web_frame_bench_page.js ${WEB_BENCH_DIR}/)

@@ -349,6 +349,39 @@ def shoot_until_scored(browser):
     raise Failure("%d shots at moving figures, none changed the score" % shots)
 
 
+def title_then_board(browser):
+    """Once the page shows the title: the title, then the board Escape brings (pixels, png)."""
+    wait_state(browser, "title", 90)
+    browser.canvas_id = browser.canvas()
+    time.sleep(1)
+    title, _ = browser.pixels()
+    browser.keys(ESCAPE)
+    return title, wait_board(browser, title)
+
+
+def board_to_title(browser, title):
+    """Leaves the board for the title again."""
+    # Enter counts once the curtain is fully up; a busy machine may need another.
+    for _ in range(10):
+        browser.keys(ENTER)
+        time.sleep(1)
+        if browser.page_state().get("game") == "title":
+            break
+    wait_for("the title again", lambda: mean_difference(browser.pixels()[0], title, NAMES) < 6, 30)
+
+
+def round_to_its_end(browser):
+    """From the title: a round in which a figure is shot and the score changes, played to
+    the end of its clock; returns the shots, the picture before the hit and the hit's png."""
+    browser.click(320, 300)
+    time.sleep(1.5)
+    shots, flying, hit = shoot_until_scored(browser)
+    round_end, _ = browser.pixels()
+    wait_for("the round's end", lambda: browser.page_state().get("game") == "highscore", 120, 0.5)
+    wait_board(browser, round_end)
+    return shots, flying, hit
+
+
 def damaged_archive(good, bad):
     """The archive with every entry after the first two (and the settings the
     game reads before its window opens) replaced by bytes of no meaning."""
@@ -436,28 +469,13 @@ def no_storage(site, shots):
                 browser.do("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
                                                          "params": {"source": source}})
                 browser.open(url)
-                wait_state(browser, "title", 90)
-                browser.canvas_id = browser.canvas()
-                time.sleep(1)
-                title, _ = browser.pixels()
-                browser.keys(ESCAPE)
-                builtin, png = wait_board(browser, title)
+                title, (builtin, png) = title_then_board(browser)
                 write(os.path.join(shots, "web-%s.png" % name.replace(" ", "-").lower()), png)
                 print("%s: the title and the board with the built-in rows" % name)
                 if not play:
                     continue
-                for _ in range(10):
-                    browser.keys(ENTER)
-                    time.sleep(1)
-                    if browser.page_state().get("game") == "title":
-                        break
-                wait_for("the title again", lambda: mean_difference(browser.pixels()[0], title, NAMES) < 6, 30)
-                browser.click(320, 300)
-                time.sleep(1.5)
-                shoot_until_scored(browser)
-                round_end, _ = browser.pixels()
-                wait_for("the round's end", lambda: browser.page_state().get("game") == "highscore", 120, 0.5)
-                wait_board(browser, round_end)
+                board_to_title(browser, title)
+                round_to_its_end(browser)
                 time.sleep(1)
                 browser.keys("Robin" + ENTER)
                 time.sleep(3)  # the save, and its failure in the background
@@ -468,12 +486,7 @@ def no_storage(site, shots):
                 if changed_points(typed, builtin, NAMES) < 300:
                     raise Failure("%s: the typed name is not on the board" % name)
                 browser.reload()
-                wait_state(browser, "title", 90)
-                browser.canvas_id = browser.canvas()
-                time.sleep(1)
-                again, _ = browser.pixels()
-                browser.keys(ESCAPE)
-                kept, _ = wait_board(browser, again)
+                _, (kept, _) = title_then_board(browser)
                 if changed_points(kept, builtin, NAMES) > 100:
                     raise Failure("%s: after the reload the board is not the built-in one" % name)
                 print("%s: a name entered stays for the visit; after a reload the built-in rows" % name)
@@ -532,18 +545,12 @@ def main():
         # The board with the built-in rows, then back to the title.
         browser.keys(ESCAPE)
         builtin, _ = wait_board(browser, title)
-        # Enter counts once the curtain is fully up; a busy machine may need another.
-        for _ in range(10):
-            browser.keys(ENTER)
-            time.sleep(1)
-            if browser.page_state().get("game") == "title":
-                break
-        wait_for("the title again", lambda: mean_difference(browser.pixels()[0], title, NAMES) < 6, 30)
+        board_to_title(browser, title)
 
-        # A round: a moving figure is shot and the score changes.
-        browser.click(320, 300)
-        time.sleep(1.5)
-        shots, flying, hit = shoot_until_scored(browser)
+        # A round: a moving figure is shot and the score changes; when the
+        # clock has run out the board offers a row (Escape would leave the
+        # round without one).
+        shots, flying, hit = round_to_its_end(browser)
         print("the score changed after %d shots" % shots)
         write(os.path.join(args.shots, "web-round.png"), hit)
         if args.bench:
@@ -553,11 +560,7 @@ def main():
                            "busiest_frame_us": int(state.get("busiestFrameUs", "0")),
                            "mean_frame_us": int(state.get("meanFrameUs", "0"))}, f)
 
-        # When the clock has run out the board offers a row (Escape would
-        # leave the round without one); a name goes in.
-        round_end, _ = browser.pixels()
-        wait_for("the round's end", lambda: browser.page_state().get("game") == "highscore", 120, 0.5)
-        wait_board(browser, round_end)
+        # A name goes in.
         saves = int(browser.page_state().get("saves", "0"))
         time.sleep(1)  # the row takes keys once the curtain is fully up
         browser.keys("Robin" + ENTER)
@@ -570,12 +573,7 @@ def main():
 
         # A reload: the stored name is on the board again.
         browser.reload()
-        wait_state(browser, "title", 90)
-        browser.canvas_id = browser.canvas()
-        time.sleep(1)
-        title_again, _ = browser.pixels()
-        browser.keys(ESCAPE)
-        kept, _ = wait_board(browser, title_again)
+        _, (kept, _) = title_then_board(browser)
         if changed_points(kept, typed, NAMES) > 100:
             raise Failure("after the reload the board differs from the one the name was typed into")
         print("web play test passed")
