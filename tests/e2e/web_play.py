@@ -22,6 +22,7 @@ the board for the visit and nothing fails.
 """
 import argparse
 import base64
+import contextlib
 import functools
 import http.server
 import json
@@ -68,6 +69,22 @@ def serve(folder):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+@contextlib.contextmanager
+def session(site):
+    """A headless Chromium and a server for site, both ended with the block: (browser, url)."""
+    profile = tempfile.mkdtemp(prefix="shooter-chromium-")
+    server, url = serve(site)
+    browser = None
+    try:
+        browser = Browser(profile)
+        yield browser, url
+    finally:
+        if browser:
+            browser.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 class Browser:
@@ -521,11 +538,13 @@ def main():
         return bad_inputs(args.site, args.shots)
     if args.no_storage:
         return no_storage(args.site, args.shots)
-    profile = tempfile.mkdtemp(prefix="shooter-chromium-")
-    server, url = serve(args.site)
-    browser = None
+    with session(args.site) as (browser, url):
+        return play(browser, url, args)
+
+
+def play(browser, url, args):
+    """A player's visit; 0 when everything held."""
     try:
-        browser = Browser(profile)
         opened = time.time()
         browser.open(url)
         wait_state(browser, "title", 90)
@@ -580,18 +599,12 @@ def main():
         return 0
     except Failure as failure:
         print("FAIL: %s" % failure, file=sys.stderr)
-        if browser:
-            try:
-                write(os.path.join(args.shots, "web-failure.png"), browser.pixels()[1])
-                print("page: %s" % browser.page_state(), file=sys.stderr)
-            except Exception:
-                pass
+        try:
+            write(os.path.join(args.shots, "web-failure.png"), browser.pixels()[1])
+            print("page: %s" % browser.page_state(), file=sys.stderr)
+        except Exception:
+            pass
         return 1
-    finally:
-        if browser:
-            browser.quit()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
