@@ -7,7 +7,8 @@
 // data-saves (how many saves of the table reached the browser's storage),
 // data-title-ms (when the title was first on the canvas, from the page's
 // start), data-busiest-frame-us and data-mean-frame-us (the game's longest
-// and its mean frame in rounds) and
+// and its mean frame in rounds), data-sound-foreground (1 while the game's
+// effects are heard, 0 while the page is in the background) and
 // data-game (the game's state: "title", "playing", "highscore", ...).
 "use strict";
 
@@ -131,6 +132,9 @@
         break;
       case "mean-frame":
         body.dataset.meanFrameUs = String(value);
+        break;
+      case "sound-foreground":
+        body.dataset.soundForeground = String(value);
         break;
       case "game-ended":
         canvas.hidden = true;

@@ -3,8 +3,9 @@
 (through its WebDriver) opens the page from a local server on 127.0.0.1; the
 title appears, a round starts with a click, a moving figure is found in
 screenshots and shot until the score on the HUD changes and is worth a row,
-Escape reaches the board, the round's own end offers the row, a name is
-typed and entered, and after a reload the name is on the board. Only the
+Escape reaches the board, the round's own end offers the row, the effects
+fall silent while the page is in the background, a name is typed and
+entered, and after a reload the name is on the board. Only the
 standard library: WebDriver is plain HTTP and JSON.
 
     web_play.py SITE SHOTS --title-picture JPEG [--bench FILE]
@@ -578,6 +579,14 @@ def play(browser, url, args):
                 json.dump({"title_seconds": title_seconds, "title_ms_in_page": int(state.get("titleMs", "0")),
                            "busiest_frame_us": int(state.get("busiestFrameUs", "0")),
                            "mean_frame_us": int(state.get("meanFrameUs", "0"))}, f)
+
+        # The page in the background (another tab, a minimised browser): the
+        # effects fall silent, and are heard again once it is in front.
+        for event, heard in (("blur", "0"), ("focus", "1")):
+            browser.script("window.dispatchEvent(new Event(arguments[0]));", event)
+            wait_for("data-sound-foreground=%s after %s" % (heard, event),
+                     lambda: browser.page_state().get("soundForeground") == heard, 10)
+        print("effects silent while the page is in the background")
 
         # A name goes in.
         saves = int(browser.page_state().get("saves", "0"))

@@ -11,7 +11,10 @@ namespace platform {
 // The store is handed to the SDL backend before it is made; it is first used
 // once the game runs.
 WebBackend::WebBackend()
-    : SdlBackend(&store_, kWebDataFile), store_(kWebStoreFolder), video_(*SdlBackend::services().video) {
+    : SdlBackend(&store_, kWebDataFile),
+      store_(kWebStoreFolder),
+      video_(*SdlBackend::services().video),
+      audio_(*SdlBackend::services().audio) {
     // The picture goes to the canvas as it is (putImageData) and the page
     // scales it: no WebGL, which many browsers without a graphics card
     // refuse, and which SDL sizes wrongly for a canvas the page scales.
@@ -21,6 +24,7 @@ WebBackend::WebBackend()
 Services WebBackend::services() {
     Services services = SdlBackend::services();
     services.video = &video_;
+    services.audio = &audio_;
     return services;
 }
 

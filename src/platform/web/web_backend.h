@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/web/web_audio_system.h"
 #include "platform/web/web_key_value_store.h"
 #include "platform/web/web_video_system.h"
 
@@ -24,6 +25,7 @@ public:
 private:
     WebKeyValueStore store_;
     WebVideoSystem video_;
+    WebAudioSystem audio_;
 };
 
 }  // namespace platform

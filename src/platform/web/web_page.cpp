@@ -32,6 +32,7 @@ void pageTitleShown() { shooter_page_event("title-shown", 0); }
 void pageGameState(int state) { shooter_page_event("game-state", state); }
 void pageBusiestFrame(int microseconds) { shooter_page_event("busiest-frame", microseconds); }
 void pageMeanFrame(int microseconds) { shooter_page_event("mean-frame", microseconds); }
+void pageSoundForeground(bool foreground) { shooter_page_event("sound-foreground", foreground ? 1 : 0); }
 void pageGameEnded(int exitCode) { shooter_page_event("game-ended", exitCode); }
 void pageFlushStore() { shooter_flush_store(); }
 

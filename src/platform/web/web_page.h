@@ -27,6 +27,8 @@ void pageGameState(int state);
 void pageBusiestFrame(int microseconds);
 // The mean of the frames of rounds so far, in microseconds.
 void pageMeanFrame(int microseconds);
+// The game's effects are heard (the page is in the foreground) or not.
+void pageSoundForeground(bool foreground);
 // The game ended (the player left it); exitCode as its program would return.
 void pageGameEnded(int exitCode);
 // Writes the store's folder to the browser's persistent storage; the page
