@@ -159,6 +159,22 @@ wait_board() {
 mouse_to() { xdotool mousemove $(picture_point "$1" "$2"); }
 click_at() { mouse_to "$1" "$2"; sleep 0.2; xdotool click 1; }
 
+# wait_still <shot>: the loading screen colours the title in, and the title
+# then stands still: waits (up to a minute) until three screenshots in a row
+# are the same, keeping the last as <shot>.
+wait_still() {
+  local still=0
+  shot "$1"
+  for _ in $(seq 1 120); do
+    sleep 0.5
+    shot "$1-next"
+    if differs "$1" "$1-next" "$(picture_crop 0 0 640 480)"; then still=0; else still=$((still + 1)); fi
+    mv "$SHOTS/$1-next.png" "$SHOTS/$1.png"
+    [ $still -ge 3 ] && return 0
+  done
+  fail "the picture did not come to rest ($1)"
+}
+
 # wait_shown <shot> <check>: screenshots until `<check> <shot>` holds, for up
 # to 20 seconds (loading colours the picture in first).
 wait_shown() {

@@ -81,7 +81,8 @@ play_briefly() {
   printf '#!/bin/sh\nexec %s\n' "$*" >run-game
   chmod +x run-game
   start_game ./run-game
-  sleep 6
+  sleep 2
+  wait_still wine-options-title
   click_at 320 240
   sleep 1
   for i in 1 2 3 4; do
