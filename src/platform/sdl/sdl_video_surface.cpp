@@ -19,6 +19,9 @@ std::uint64_t nextVersion() {
     return ++last;
 }
 
+// Pixels of a keyed part below which the plain pixels are drawn rather than the encoded copy.
+constexpr std::int64_t kSmallPart = 64 * 64;
+
 // A cap on the places remembered: a frame copies a few whole pictures.
 constexpr std::size_t kMostCopies = 16;
 
@@ -179,11 +182,12 @@ bool SdlVideoSurface::blt(const Rect* destRect, VideoSurface& source, const Rect
     int rc = 0;
     if (!stretched) {
         // An encoded row is walked from its start whatever part of it is drawn,
-        // and rows above the part are walked too: for a small part (a glyph of
-        // a font sheet) the plain pixels with the key are far cheaper.
-        const bool mostOfIt = 2 * static_cast<std::int64_t>(src.w) * src.h >=
-                              static_cast<std::int64_t>(from->width()) * from->height();
-        SDL_Surface* pixels = mostOfIt ? from->keyedCopy() : from->keyedPlain();
+        // and rows above the part are walked too: for a small part of a larger
+        // picture (a glyph of a font sheet) the plain pixels with the key are
+        // far cheaper. Larger parts (a landscape's view) keep the encoding.
+        const std::int64_t part = static_cast<std::int64_t>(src.w) * src.h;
+        const bool smallPart = part < kSmallPart && 2 * part < static_cast<std::int64_t>(from->width()) * from->height();
+        SDL_Surface* pixels = smallPart ? from->keyedPlain() : from->keyedCopy();
         if (!pixels) return false;
         SDL_Rect clipped = dst;
         rc = SDL_BlitSurface(pixels, &src, plain_.get(), &clipped);
