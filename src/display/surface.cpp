@@ -63,53 +63,54 @@ std::uint16_t to555(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return static_cast<std::uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
-// Each channel's share of a 5-6-5 word, looked up instead of shifted and masked.
-struct Rgb565Tables {
-    std::uint16_t red[256];
-    std::uint16_t green[256];
-    std::uint16_t blue[256];
-};
-
-const Rgb565Tables& rgb565Tables() {
-    static const Rgb565Tables tables = [] {
-        Rgb565Tables t{};
-        for (std::uint32_t c = 0; c < 256; ++c) {
-            t.red[c] = static_cast<std::uint16_t>((c >> 3) << 11);
-            t.green[c] = static_cast<std::uint16_t>((c >> 2) << 5);
-            t.blue[c] = static_cast<std::uint16_t>(c >> 3);
-        }
-        return t;
-    }();
-    return tables;
+std::uint16_t to565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return static_cast<std::uint16_t>(((r & 0xF8u) << 8) | ((g & 0xFCu) << 3) | (b >> 3));
 }
 
 enum class Layout16 { Rgb565, Rgb555, Other };
 
 // One tile's span of a row; the pixel loops are split by format so that the
 // per-pixel work is only the conversion.
-void writeSpan(std::uint8_t* px, const std::uint8_t* bgr, std::int32_t n, std::uint32_t bits, Layout16 layout,
-               bool avoidKey) {
+// bgr holds blue, green, red for each pixel, step bytes apart (3, or 4 with
+// a fourth byte that is ignored).
+void writeSpan(std::uint8_t* px, const std::uint8_t* bgr, std::int32_t n, std::int32_t step, std::uint32_t bits,
+               Layout16 layout, bool avoidKey) {
     if (bits == 16) {
         // Tile rows are word aligned.
         auto* words = reinterpret_cast<std::uint16_t*>(px);
         if (layout == Layout16::Rgb565) {
-            const Rgb565Tables& t = rgb565Tables();
-            const std::uint16_t flipToAvoid = avoidKey ? static_cast<std::uint16_t>(kKey565 ^ kAvoid565) : 0;
-            for (std::int32_t k = 0; k < n; ++k, bgr += 3) {
-                const std::uint16_t v = static_cast<std::uint16_t>(t.red[bgr[2]] | t.green[bgr[1]] | t.blue[bgr[0]]);
-                words[k] = static_cast<std::uint16_t>(v ^ (v == kKey565 ? flipToAvoid : 0));
+            const std::uint16_t avoid = avoidKey ? kAvoid565 : kKey565;
+            std::int32_t k = 0;
+            if (step == 4) {
+                // Blocks of a fixed size let the compiler turn this into vector code.
+                // A little-endian word of blue, green, red, x is 0xXXRRGGBB.
+                constexpr std::int32_t kBlock = 16;
+                for (; k + kBlock <= n; k += kBlock) {
+                    std::uint32_t p[kBlock];
+                    std::memcpy(p, bgr + static_cast<std::ptrdiff_t>(k) * 4, sizeof p);
+                    for (std::int32_t j = 0; j < kBlock; ++j) {
+                        const std::uint16_t v = to565(p[j] >> 16 & 0xFFu, p[j] >> 8 & 0xFFu, p[j] & 0xFFu);
+                        words[k + j] = v == kKey565 ? avoid : v;
+                    }
+                }
+            }
+            for (; k < n; ++k) {
+                const std::uint8_t* c = bgr + static_cast<std::ptrdiff_t>(k) * step;
+                const std::uint16_t v = to565(c[2], c[1], c[0]);
+                words[k] = v == kKey565 ? avoid : v;
             }
         } else {
             const std::uint16_t avoid = avoidKey ? kAvoid555 : kKey555;
             for (std::int32_t k = 0; k < n; ++k) {
-                const std::uint16_t v = to555(bgr[3 * k + 2], bgr[3 * k + 1], bgr[3 * k]);
+                const std::uint8_t* c = bgr + static_cast<std::ptrdiff_t>(k) * step;
+                const std::uint16_t v = to555(c[2], c[1], c[0]);
                 words[k] = v == kKey555 ? avoid : v;
             }
         }
         return;
     }
-    const std::int32_t step = static_cast<std::int32_t>(bits / 8);
-    for (std::int32_t k = 0; k < n; ++k, bgr += 3, px += step) {
+    const std::int32_t size = static_cast<std::int32_t>(bits / 8);
+    for (std::int32_t k = 0; k < n; ++k, bgr += step, px += size) {
         px[0] = bgr[0];
         px[1] = avoidKey && bgr[0] == kKeyGrey && bgr[1] == kKeyGrey && bgr[2] == kKeyGrey ? kAvoidGreen : bgr[1];
         px[2] = bgr[2];
@@ -244,7 +245,8 @@ bool Surface::unlock() {
     return true;
 }
 
-void Surface::walkRow(RowOp op, const std::uint8_t* in, std::uint8_t* out, std::int32_t y, bool flag) {
+void Surface::walkRow(RowOp op, const std::uint8_t* in, std::int32_t inStep, std::uint8_t* out, std::int32_t y,
+                      bool flag) {
     if (tiles_.empty()) return;
     if (op != RowOp::Mask) format_ = tileLocks_[0].format;
     const Layout16 layout = isLayout(format_, platform::kFormat565)   ? Layout16::Rgb565
@@ -273,7 +275,7 @@ void Surface::walkRow(RowOp op, const std::uint8_t* in, std::uint8_t* out, std::
                              static_cast<std::ptrdiff_t>(tx) * bytesPerPixel;
         const std::size_t first = static_cast<std::size_t>(x0);
         if (op == RowOp::Write) {
-            writeSpan(line, in + first * 3, n, bits, layout, flag);
+            writeSpan(line, in + first * static_cast<std::size_t>(inStep), n, inStep, bits, layout, flag);
         } else if (op == RowOp::Read) {
             readSpan(line, out + first * 3, n, bits, layout, flag);
         } else {
@@ -282,10 +284,10 @@ void Surface::walkRow(RowOp op, const std::uint8_t* in, std::uint8_t* out, std::
     }
 }
 
-bool Surface::writeRow(const std::uint8_t* row, std::int32_t y, bool avoidKey) {
-    if (!row) return false;
+bool Surface::writeRow(const std::uint8_t* row, std::int32_t y, bool avoidKey, std::int32_t bytesPerPixel) {
+    if (!row || (bytesPerPixel != 3 && bytesPerPixel != 4)) return false;
     try {
-        walkRow(RowOp::Write, row, nullptr, y, avoidKey);
+        walkRow(RowOp::Write, row, bytesPerPixel, nullptr, y, avoidKey);
     } catch (const GameError&) {
         return false;
     }
@@ -295,7 +297,7 @@ bool Surface::writeRow(const std::uint8_t* row, std::int32_t y, bool avoidKey) {
 bool Surface::readRow(std::uint8_t* row, std::int32_t y, bool mirror) {
     if (!row) return false;
     try {
-        walkRow(RowOp::Read, nullptr, row, y, mirror);
+        walkRow(RowOp::Read, nullptr, 0, row, y, mirror);
     } catch (const GameError&) {
         return false;
     }
@@ -305,7 +307,7 @@ bool Surface::readRow(std::uint8_t* row, std::int32_t y, bool mirror) {
 bool Surface::applyMaskRow(const std::uint8_t* mask, std::int32_t y) {
     if (!mask) return false;
     try {
-        walkRow(RowOp::Mask, mask, nullptr, y, false);
+        walkRow(RowOp::Mask, mask, 1, nullptr, y, false);
     } catch (const GameError&) {
         return false;
     }

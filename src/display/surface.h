@@ -38,7 +38,9 @@ public:
 
     bool lock();
     bool unlock();
-    bool writeRow(const std::uint8_t* row, std::int32_t y, bool avoidKey);
+    // A row of blue, green, red for each pixel; with bytesPerPixel 4 each
+    // pixel has a fourth byte, which is ignored.
+    bool writeRow(const std::uint8_t* row, std::int32_t y, bool avoidKey, std::int32_t bytesPerPixel = 3);
     bool readRow(std::uint8_t* row, std::int32_t y, bool mirror);
     bool applyMaskRow(const std::uint8_t* mask, std::int32_t y);
 
@@ -69,7 +71,7 @@ private:
     enum class RowOp { Write, Read, Mask };
     bool drawCut(platform::VideoSurface* target, const platform::Rect* clip, float x, float y, bool keyed,
                  float scalePercent, std::int32_t bottom) const;
-    void walkRow(RowOp op, const std::uint8_t* in, std::uint8_t* out, std::int32_t y, bool flag);
+    void walkRow(RowOp op, const std::uint8_t* in, std::int32_t inStep, std::uint8_t* out, std::int32_t y, bool flag);
     std::uint32_t keyFor(const platform::PixelFormat& tileFormat) const;
 
     platform::VideoDevice* device_ = nullptr;

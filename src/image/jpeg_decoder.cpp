@@ -17,12 +17,20 @@ namespace {
 constexpr std::int32_t kSourceBufferSize = 4096;
 
 // Rows go to the surfaces as blue, green, red. Where the library can hand
-// them out in that order it saves a pass over every row.
+// them out in that order, with a fourth byte to make each pixel a word, it
+// saves a pass over every row, and the conversion to the surface's format
+// works on whole words.
 #ifdef JCS_EXTENSIONS
-constexpr J_COLOR_SPACE kOutputSpace = JCS_EXT_BGR;
+constexpr J_COLOR_SPACE kOutputSpace = JCS_EXT_BGRX;
+constexpr std::int32_t kBytesPerPixel = 4;
 #else
 constexpr J_COLOR_SPACE kOutputSpace = JCS_RGB;
+constexpr std::int32_t kBytesPerPixel = 3;
 #endif
+// The library writes rows at a 16-byte boundary past the cache, straight to
+// memory, and the row is read back at once: a row that starts a word after
+// the boundary keeps it in the cache.
+constexpr std::int32_t kRowOffset = 4;
 
 // libjpeg's fatal errors come back here by a jump: nothing between the jump
 // and its target owns anything that needs a destructor.
@@ -130,12 +138,14 @@ bool decodeJpeg(ArchiveStream* stream, Surface* surface, platform::VideoDevice* 
     jpeg_start_decompress(&info);
     const JDIMENSION width = info.output_width;
     const JDIMENSION height = info.output_height;
-    if (info.output_components != 3 ||
+    if (info.output_components != kBytesPerPixel ||
         !surface->create(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), device)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width * 3, 1);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                width * kBytesPerPixel + kRowOffset, 1);
+    row[0] += kRowOffset;
     if (!surface->lock()) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -144,7 +154,7 @@ bool decodeJpeg(ArchiveStream* stream, Surface* surface, platform::VideoDevice* 
     while (info.output_scanline < height) {
         jpeg_read_scanlines(&info, row, 1);
         if (kOutputSpace == JCS_RGB) swapToBgr(row[0], width);
-        if (!surface->writeRow(row[0], static_cast<std::int32_t>(info.output_scanline) - 1, true)) {
+        if (!surface->writeRow(row[0], static_cast<std::int32_t>(info.output_scanline) - 1, true, kBytesPerPixel)) {
             surface->unlock();
             jpeg_destroy_decompress(&info);
             return false;

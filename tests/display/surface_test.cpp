@@ -136,6 +136,58 @@ TEST_P(SurfaceFormats, MirroredReadReversesEachTileSpan) {
     }
 }
 
+// The decoder hands over rows with a fourth byte per pixel; they must store
+// exactly what the same colours in rows of three store, key avoidance
+// included, across blocks and tile edges.
+TEST_P(SurfaceFormats, RowsOfFourBytesStoreWhatRowsOfThreeDo) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    for (std::int32_t w : {1, 15, 16, 33, 700}) {
+        for (bool avoid : {true, false}) {
+            Surface three, four;
+            ASSERT_TRUE(three.create(w, 2, device_.get()));
+            ASSERT_TRUE(four.create(w, 2, device_.get()));
+            ASSERT_TRUE(three.lock());
+            ASSERT_TRUE(four.lock());
+            std::vector<std::uint8_t> row3(static_cast<std::size_t>(w) * 3), row4(static_cast<std::size_t>(w) * 4);
+            for (std::int32_t y = 0; y < 2; ++y) {
+                for (std::int32_t x = 0; x < w; ++x) {
+                    std::uint8_t bgr[3] = {next(), next(), next()};
+                    if (x % 7 == 3) std::memcpy(bgr, "\xB1\xB5\xB7", 3);  // becomes the 16-bit key
+                    if (x % 7 == 5) std::memset(bgr, 180, 3);              // the true-colour key
+                    std::memcpy(&row3[static_cast<std::size_t>(x) * 3], bgr, 3);
+                    std::memcpy(&row4[static_cast<std::size_t>(x) * 4], bgr, 3);
+                    row4[static_cast<std::size_t>(x) * 4 + 3] = next();
+                }
+                ASSERT_TRUE(three.writeRow(row3.data(), y, avoid));
+                ASSERT_TRUE(four.writeRow(row4.data(), y, avoid, 4));
+            }
+            ASSERT_TRUE(three.unlock());
+            ASSERT_TRUE(four.unlock());
+            auto fromThree = device_->createSurface(w, 2);
+            auto fromFour = device_->createSurface(w, 2);
+            const Rect all{0, 0, w, 2};
+            ASSERT_TRUE(three.draw(fromThree.get(), &all, 0, 0, false, 100));
+            ASSERT_TRUE(four.draw(fromFour.get(), &all, 0, 0, false, 100));
+            for (std::int32_t y = 0; y < 2; ++y) {
+                for (std::int32_t x = 0; x < w; ++x) {
+                    ASSERT_EQ(pixelAt(*fromFour, x, y), pixelAt(*fromThree, x, y)) << w << ": " << x << "," << y;
+                    ASSERT_EQ(four.isOpaqueAt(x, y), three.isOpaqueAt(x, y)) << w << ": " << x << "," << y;
+                }
+            }
+        }
+    }
+    Surface s;
+    ASSERT_TRUE(s.create(4, 1, device_.get()));
+    ASSERT_TRUE(s.lock());
+    const std::uint8_t row[16] = {};
+    EXPECT_FALSE(s.writeRow(row, 0, true, 2));
+    ASSERT_TRUE(s.unlock());
+}
+
 TEST_P(SurfaceFormats, RowOperationsNeedALock) {
     Surface s;
     ASSERT_TRUE(s.create(4, 4, device_.get()));
