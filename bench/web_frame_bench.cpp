@@ -19,6 +19,7 @@ namespace {
 // browsers): each sample times a batch, and the median of the samples counts.
 constexpr int kBatch = 20;
 constexpr int kSamples = 15;
+constexpr int kWarmUpFrames = 200;
 
 template <typename Work>
 double medianMicroseconds(Work work) {
@@ -39,6 +40,13 @@ int main() {
     busyworld::spreadInView(w);
     std::uint32_t now = busyworld::kStartTick;
     w.frame(now);  // records where every figure was drawn
+    // The browser first runs the module's code from a quick compile and swaps
+    // in optimised code for what runs often: a game played for minutes runs
+    // the latter, so it is what is timed.
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        now += 16;
+        w.frame(now);
+    }
     const double frame = medianMicroseconds([&] {
         now += 16;  // the animations move on; the spawn clocks find every type full
         w.frame(now);

@@ -29,8 +29,11 @@ endforeach()
 # canvas, less X11's window manager check: the browser is the window manager.
 include(${CMAKE_SOURCE_DIR}/cmake/game_library.cmake)
 # The game raises GameError inside an operation and catches it at its
-# boundary: Emscripten catches C++ exceptions only when asked to.
-set(WEB_COMPILE_OPTIONS -O2 -fexceptions)
+# boundary: Emscripten catches C++ exceptions only when asked to. Copies and
+# fills use the module's bulk memory instructions, as the libraries do
+# (scripts/build-web-deps): through the C library a blit's rows are copied by
+# a loop of small loads and stores, and the busiest frame took twice as long.
+set(WEB_COMPILE_OPTIONS -O2 -fexceptions -mbulk-memory)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 add_library(shooter_web STATIC ${WEB_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/posix/md5_digest.cpp
@@ -57,7 +60,7 @@ add_executable(shooter_web_program ${CMAKE_SOURCE_DIR}/src/main_web.cpp)
 set_target_properties(shooter_web_program PROPERTIES OUTPUT_NAME shooter SUFFIX .js)
 target_compile_options(shooter_web_program PRIVATE ${WEB_COMPILE_OPTIONS})
 target_link_libraries(shooter_web_program PRIVATE shooter_web shooter_sdl shooter_core)
-target_link_options(shooter_web_program PRIVATE -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH
+target_link_options(shooter_web_program PRIVATE ${WEB_COMPILE_OPTIONS} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH
   -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFORCE_FILESYSTEM -lidbfs.js -sEXIT_RUNTIME=0
   -sENVIRONMENT=web "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]"
   # SDL's sound calls these from its JavaScript; emcc keeps only what C asks
@@ -99,7 +102,10 @@ set_target_properties(shooter_web_bench PROPERTIES OUTPUT_NAME web_frame_bench S
 target_include_directories(shooter_web_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 target_compile_options(shooter_web_bench PRIVATE ${WEB_COMPILE_OPTIONS})
 target_link_libraries(shooter_web_bench PRIVATE shooter_web shooter_sdl shooter_core)
-target_link_options(shooter_web_bench PRIVATE -O2 -fexceptions -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB
+# Linked with Asyncify as the game is: it instruments the functions that may
+# reach a wait, indirect calls included, and that is part of the frame's cost.
+target_link_options(shooter_web_bench PRIVATE ${WEB_COMPILE_OPTIONS} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web --embed-file ${SHOOTER_WEB_SITE}/shooter.zip@/shooter.zip)
 add_dependencies(shooter_web_bench shooter_site)
 add_custom_command(TARGET shooter_web_bench POST_BUILD

@@ -195,9 +195,35 @@
     }
   }
 
+  // The module copies memory with WebAssembly's bulk memory instructions. A
+  // browser whose WebAssembly is older than those would refuse the module
+  // after its download; this one-function module tells before.
+  const BULK_MEMORY_PROBE = new Uint8Array([
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,  // header
+    0x01, 0x04, 0x01, 0x60, 0x00, 0x00,              // one type: () -> ()
+    0x03, 0x02, 0x01, 0x00,                          // one function of it
+    0x05, 0x03, 0x01, 0x00, 0x01,                    // one page of memory
+    0x0a, 0x0e, 0x01, 0x0c, 0x00,                    // its code:
+    0x41, 0x00, 0x41, 0x00, 0x41, 0x00,              //   three zeros,
+    0xfc, 0x0a, 0x00, 0x00, 0x0b,                    //   memory.copy, end
+  ]);
+
+  function hasBulkMemory() {
+    try {
+      return WebAssembly.validate(BULK_MEMORY_PROBE);
+    } catch (error) {
+      return false;
+    }
+  }
+
   async function start() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
       showMessage("Dieser Browser kann kein WebAssembly ausführen; das Spiel braucht einen Browser, der es kann.");
+      return;
+    }
+    if (!hasBulkMemory()) {
+      showMessage("Das WebAssembly dieses Browsers ist zu alt für das Spiel (es kann keine Speicherblöcke " +
+                  "kopieren); ein aktueller Browser kann es.");
       return;
     }
     setState("downloading");

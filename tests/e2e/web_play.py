@@ -16,7 +16,8 @@ SITE is build-web/; SHOTS receives the screenshots. With --bench the time
 to the first title frame and the busiest frame are written to FILE.
 --bad-input serves the page with data that is no archive, with an archive
 damaged after its first entries, without the data, and opens it in a browser
-without WebAssembly: each time the page must say so in words.
+whose WebAssembly lacks the module's instructions and in one without
+WebAssembly: each time the page must say so in words.
 --no-storage opens the page in browsers whose storage is missing or refuses
 every request: the game runs with the built-in rows, a name entered stays on
 the board for the visit and nothing fails.
@@ -443,6 +444,15 @@ def bad_inputs(site, shots):
             print("%s: %s" % (name, text.splitlines()[0]))
             write(os.path.join(shots, "web-%s.png" % name),
                   base64.b64decode(browser.do("GET", "/screenshot")))
+        # A browser whose WebAssembly is older than the module's instructions.
+        browser.do("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
+                                                 "params": {"source": "WebAssembly.validate = () => false;"}})
+        browser.open(cases["damaged"])
+        wait_state(browser, "failed", 30)
+        text = browser.script("return document.getElementById('message').innerText;")
+        if "WebAssembly" not in text or "zu alt" not in text:
+            raise Failure("with an old WebAssembly the page says: %s" % text)
+        print("old WebAssembly: %s" % text.splitlines()[0])
         # A browser without WebAssembly: the page's script finds none.
         browser.do("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
                                                  "params": {"source": "delete window.WebAssembly;"}})
