@@ -10,6 +10,7 @@
 #include "display/surface.h"
 #include "frame_copy.h"
 #include "platform/sdl/sdl_plain_transfers.h"
+#include "platform/sdl/sdl_video_presenter.h"
 #include "platform/video_system.h"
 
 namespace {
@@ -127,9 +128,53 @@ void BM_FillCopyAndRead(benchmark::State& state) {
     SDL_FreeSurface(picture);
 }
 
+// The presenter scaling a whole 640x480 picture into a 1920x1080 window's
+// own pixels (2.25 times, letterboxed), as in a round where everything moves.
+// Two pictures shown in turn: each is another picture, sent in full. A window
+// of SDL's memory-only video driver. Unpaced, the presenter sends no frame
+// sooner than the display could show it: the clock stands while a refresh
+// period passes between frames.
+void BM_PresentWholePicture(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video");
+        return;
+    }
+    platform::SdlVideoPresenter::setUnpaced(true);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1920, 1080, SDL_WINDOW_BORDERLESS);
+    auto presenter = platform::SdlVideoPresenter::create(window);
+    SDL_Surface* pictures[2] = {SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565),
+                                SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565)};
+    for (int i = 0; i < 2; ++i) {
+        for (int y = 0; y < 480; ++y) {
+            auto* row = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(pictures[i]->pixels) +
+                                                         y * pictures[i]->pitch);
+            for (int x = 0; x < 640; ++x) row[x] = static_cast<std::uint16_t>((x * 37 + y * 91 + i) ^ (x * y));
+        }
+    }
+    const SDL_Rect part{0, 0, 640, 480};
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SDL_Delay(20);
+        state.ResumeTiming();
+        if (!presenter || presenter->usesRenderer() || !presenter->show(pictures[next], part)) {
+            state.SkipWithError("no window-surface presenter");
+            break;
+        }
+        next ^= 1;
+    }
+    presenter.reset();
+    SDL_FreeSurface(pictures[0]);
+    SDL_FreeSurface(pictures[1]);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MemcpyFrame);
 BENCHMARK(BM_FillCopyAndRead)->Arg(0)->Arg(1)->ArgName("plainRows")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IsOpaqueAtOnLandscapeLayer);
+BENCHMARK(BM_PresentWholePicture)->Iterations(100)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,12 @@ namespace {
 // SDL's own limit for one surface side.
 constexpr std::int32_t kMaxSide = 16384;
 
+// A plain copy: row copies where they apply, SDL's blitter otherwise (which
+// clips the rectangles it is given, hence the copies).
+bool copyPixels(SDL_Surface* from, SDL_Rect part, SDL_Surface* to, SDL_Rect dest) {
+    return copyPlainRows(from, part, to, dest) || SDL_BlitSurface(from, &part, to, &dest) == 0;
+}
+
 std::uint64_t nextVersion() {
     static std::atomic<std::uint64_t> last{0};
     return ++last;
@@ -211,26 +217,18 @@ bool SdlVideoSurface::copyAgain(SdlVideoSurface& from, const SDL_Rect& src, cons
         const SDL_Rect redo = c.spoilt;
         SDL_Rect part{src.x + redo.x - dst.x, src.y + redo.y - dst.y, redo.w, redo.h};
         SDL_Rect to = redo;
-        const bool ok = copyPlainRows(from.plain_.get(), part, plain_.get(), to) ||
-                        SDL_BlitSurface(from.plain_.get(), &part, plain_.get(), &to) == 0;
+        const bool ok = copyPixels(from.plain_.get(), part, plain_.get(), to);
         written(redo);
         if (!ok) return false;
         // written() spoilt the copies under it, this one included, which is whole again.
-        for (Copy& again : copies_) {
-            if (again.sourceVersion == from.version_ && sameRect(again.source, src) && sameRect(again.dest, dst)) {
-                again.spoilt = SDL_Rect{0, 0, 0, 0};
-            }
-        }
+        c.spoilt = SDL_Rect{0, 0, 0, 0};
         return true;
     }
     return false;
 }
 
 bool SdlVideoSurface::plainCopy(SdlVideoSurface& from, const SDL_Rect& src, const SDL_Rect& dst) {
-    SDL_Rect part = src;
-    SDL_Rect to = dst;  // SDL clips the rectangles it is given
-    const bool ok = copyPlainRows(from.plain_.get(), part, plain_.get(), to) ||
-                    SDL_BlitSurface(from.plain_.get(), &part, plain_.get(), &to) == 0;
+    const bool ok = copyPixels(from.plain_.get(), src, plain_.get(), dst);
     written(dst);
     // Places this copy covered whole hold its pixels now.
     copies_.erase(std::remove_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return inside(c.dest, dst); }),

@@ -17,11 +17,15 @@ using SdlSurfaceHandle = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 
 // An off-screen surface in memory. Transfers are SDL's blitters, but for plain
 // copies and fills within one format, which are row copies that keep the
-// frame in the processor's cache (sdl_plain_transfers.h). Keyed copies
-// out of this surface go through a second, run-length encoded copy of the
-// pixels, which SDL blits several times faster; locking that copy would unpack
-// it, so every lock works on the plain pixels and a write marks the encoded
-// copy stale. A read-only lock leaves it alone, which keeps hit tests cheap.
+// frame in the processor's cache (sdl_plain_transfers.h). Keyed copies of
+// large parts of this surface go through a second, run-length encoded copy of
+// the pixels, which SDL blits several times faster; locking that copy would
+// unpack it, so every lock works on the plain pixels and a write marks the
+// encoded copy stale. A read-only lock leaves it alone, which keeps hit tests
+// cheap. Small keyed parts (a glyph, a figure's frame) are drawn from the
+// plain pixels with the key: SDL walks an encoded copy from its top whatever
+// part it draws. A plain copy made again from an unchanged source to the same
+// place redoes only what was written over since.
 class SdlVideoSurface : public VideoSurface {
 public:
     // Null when SDL cannot make the surface.
