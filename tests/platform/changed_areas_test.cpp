@@ -53,6 +53,11 @@ TEST(ChangedAreas, CoverEveryChangedPixelAndLittleElse) {
         {"last pixel", {{639, 479, 1, 1}}, 1},
         {"a figure across two bands", {{300, 10, 40, 30}}, 40 * 30},
         {"figures far apart stay apart", {{10, 100, 32, 32}, {600, 300, 32, 32}}, 3 * 32 * 32},
+        {"figures side by side in the same rows stay apart", {{10, 100, 32, 32}, {500, 100, 32, 32}}, 3 * 32 * 32},
+        {"figures in a row across the picture", {{20, 200, 30, 40}, {200, 210, 30, 40}, {400, 190, 30, 40},
+                                                  {590, 205, 30, 40}}, 6 * 30 * 40},
+        {"the clock in one corner, the score in the other", {{8, 4, 90, 16}, {560, 4, 72, 16}}, 2 * 90 * 16},
+        {"two figures nearly touching join", {{100, 50, 40, 40}, {150, 50, 40, 40}}, 90 * 40},
         {"a figure and the score line", {{200, 200, 64, 48}, {0, 456, 640, 24}}, 64 * 48 * 2 + 640 * 24},
         {"the whole frame", {{0, 0, 640, 480}}, 640 * 480},
     };
@@ -69,6 +74,34 @@ TEST(ChangedAreas, CoverEveryChangedPixelAndLittleElse) {
             EXPECT_GE(a.y, 0) << c.what;
             EXPECT_LE(a.x + a.w, PicturePair::kWidth) << c.what;
             EXPECT_LE(a.y + a.h, PicturePair::kHeight) << c.what;
+        }
+    }
+}
+
+// Scattered changes of every size, some close, some far apart: every changed
+// pixel is covered, whatever the bands and spans make of them.
+TEST(ChangedAreas, ScatteredChangesAreAllCovered) {
+    std::uint32_t seed = 7;
+    auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+    };
+    for (int round = 0; round < 40; ++round) {
+        PicturePair p;
+        const int count = 1 + next(12);
+        for (int i = 0; i < count; ++i) {
+            const int w = 1 + next(80);
+            const int h = 1 + next(60);
+            p.change(next(PicturePair::kWidth - w + 1), next(PicturePair::kHeight - h + 1), w, h);
+        }
+        const std::vector<PixelArea> areas = p.areas();
+        for (int y = 0; y < PicturePair::kHeight; ++y) {
+            for (int x = 0; x < PicturePair::kWidth; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y * PicturePair::kPitch + x * 2);
+                if (p.now[at] != p.before[at] || p.now[at + 1] != p.before[at + 1]) {
+                    ASSERT_TRUE(covers(areas, x, y)) << "round " << round << " at " << x << "," << y;
+                }
+            }
         }
     }
 }
