@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/messages.h"
+
 namespace {
 
 struct BuiltInRow {
@@ -85,18 +87,18 @@ void HighscoreTable::makeOffer() {
 void HighscoreTable::onChar(std::int32_t code) {
     if (!isUncovered()) return;
     if (editRow < 0) {
-        if (code == 13) done = true;
+        if (code == platform::kCharReturn) done = true;
         return;
     }
-    if (code != 8 && code != 13 && !isNameCharacter(code)) return;
+    if (code != platform::kCharBackspace && code != platform::kCharReturn && !isNameCharacter(code)) return;
     char* name = names[editRow];
     const std::size_t n = std::strlen(name);
-    if (code == 13) {
+    if (code == platform::kCharReturn) {
         editRow = -1;
         editY = 0;
         // Stored now, so a crash or a kill later does not take the name with it.
         if (owner_ != nullptr) save(owner_->tableName());
-    } else if (code == 8) {
+    } else if (code == platform::kCharBackspace) {
         if (n > 0) name[n - 1] = '\0';
     } else if (n < static_cast<std::size_t>(kNameBytes - 1)) {
         name[n] = static_cast<char>(code);

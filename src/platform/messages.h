@@ -51,6 +51,13 @@ constexpr WParam SC_MAXIMIZE = 0xF030;
 constexpr WParam SC_CLOSE = 0xF060;
 constexpr WParam SC_RESTORE = 0xF120;
 
+// Characters of WM_CHAR and WM_SYSCHAR (wParam) that keys type besides
+// letters and digits.
+constexpr int kCharBackspace = 0x08;
+constexpr int kCharTab = 0x09;
+constexpr int kCharReturn = 0x0D;
+constexpr int kCharEscape = 0x1B;
+
 // Virtual-key codes (WM_KEYDOWN / WM_KEYUP wParam). Letters and digits are
 // their upper-case ASCII codes.
 constexpr WParam VK_BACK = 0x08;

@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/window_system.h"
 
 Game::Game(const platform::Services& services, SoundDevice* sound)
@@ -55,7 +56,7 @@ void Game::onLeftClick(std::int32_t x, std::int32_t y) {
             shoot(x, y);
             break;
         case GameState::Highscore:
-            screen.highscores.onChar(13);  // a click confirms like Enter
+            screen.highscores.onChar(platform::kCharReturn);  // a click confirms like Enter
             break;
         case GameState::Credits:
             if (services_.windows) services_.windows->postMessage(window, platform::WM_CLOSE, 0, 0);

@@ -19,10 +19,10 @@ void push(std::vector<Message>& out, const SdlWindowState& w, std::uint32_t id, 
 int controlCharOf(SDL_Scancode sc) {
     switch (sc) {
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return 13;
-        case SDL_SCANCODE_BACKSPACE: return 8;
-        case SDL_SCANCODE_ESCAPE: return 27;
-        case SDL_SCANCODE_TAB: return 9;
+        case SDL_SCANCODE_KP_ENTER: return kCharReturn;
+        case SDL_SCANCODE_BACKSPACE: return kCharBackspace;
+        case SDL_SCANCODE_ESCAPE: return kCharEscape;
+        case SDL_SCANCODE_TAB: return kCharTab;
         default: return 0;
     }
 }
@@ -41,13 +41,13 @@ void translateKey(const SDL_KeyboardEvent& key, const SdlWindowState& w, std::ve
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
     // F11 is the desktop's full-screen key: the same request as Alt+Enter.
     if (key.keysym.scancode == SDL_SCANCODE_F11) {
-        if (down && key.repeat == 0) push(out, w, WM_SYSCHAR, 13, keyParam(false, false));
+        if (down && key.repeat == 0) push(out, w, WM_SYSCHAR, kCharReturn, keyParam(false, false));
         return;
     }
     if (vk == 0) return;
     if (alt) {
         push(out, w, down ? WM_SYSKEYDOWN : WM_SYSKEYUP, vk, keyParam(key.repeat != 0, !down));
-        if (down && vk == VK_RETURN && key.repeat == 0) push(out, w, WM_SYSCHAR, 13, keyParam(false, false));
+        if (down && vk == VK_RETURN && key.repeat == 0) push(out, w, WM_SYSCHAR, kCharReturn, keyParam(false, false));
         return;
     }
     push(out, w, down ? WM_KEYDOWN : WM_KEYUP, vk, keyParam(key.repeat != 0, !down));
