@@ -70,8 +70,7 @@ bool InputRecorder::peekMessage() {
 
 platform::Rect InputRecorder::clientRect(platform::WindowHandle window) {
     const platform::Rect area = inner().clientRect(window);
-    if (!haveArea_ || area.left != area_.left || area.top != area_.top || area.right != area_.right ||
-        area.bottom != area_.bottom) {
+    if (!haveArea_ || area != area_) {
         writer_.clientArea(area);
         area_ = area;
         haveArea_ = true;

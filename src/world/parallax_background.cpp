@@ -126,8 +126,7 @@ bool ParallaxBackground::beginFrame(const platform::Rect& rect, std::int32_t scr
         frameCut_[static_cast<std::size_t>(i)] = nearest;
         nearest = std::min(nearest, coverFrom[static_cast<std::size_t>(i)]);
     }
-    return nearest == r.top && r.left == rect.left && r.top == rect.top && r.right == rect.right &&
-           r.bottom == rect.bottom;
+    return nearest == r.top && r == rect;
 }
 
 float ParallaxBackground::drawLayer(platform::VideoSurface* target, platform::Rect* rect, std::int32_t scroll,

@@ -32,7 +32,3 @@ public:
 
     std::vector<Transfer> transfers;
 };
-
-inline bool operator==(const platform::Rect& a, const platform::Rect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
