@@ -17,10 +17,7 @@ mkdir -p "$SHOTS"
 . "$(dirname "$0")/wine_lib.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 
-if ! command -v wine >/dev/null; then
-  echo "skipped: Wine is not installed (scripts/install-deps could not install it)"
-  exit 77
-fi
+need_wine
 if [ ! -f "$SETUP" ]; then
   echo "skipped: $SETUP is missing: make dist builds it"
   exit 77

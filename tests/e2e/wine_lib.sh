@@ -1,5 +1,13 @@
 # Helpers for running Windows programs under Wine (sourced after e2e_lib.sh).
 
+# need_wine: skips the test (exit 77) on a machine without Wine.
+need_wine() {
+  if ! command -v wine >/dev/null; then
+    echo "skipped: Wine is not installed (scripts/install-deps could not install it)"
+    exit 77
+  fi
+}
+
 # wine_prefix: a Wine prefix and home of the test's own in $WORK, with a
 # virtual desktop: this X server has one display mode, and Wine's desktop
 # lets the game set its 640x480 full-screen mode as on a Windows desktop.

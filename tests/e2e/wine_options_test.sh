@@ -15,11 +15,7 @@ mkdir -p "$SHOTS"
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/wine_lib.sh"
 
-WINE=$(command -v wine || true)
-if [ -z "$WINE" ]; then
-  echo "skipped: Wine is not installed (scripts/install-deps could not install it)"
-  exit 77
-fi
+need_wine
 for f in "$EXE" "$BARE_EXE" "$BOX_READER" "$LINUX_GAME"; do [ -f "$f" ] || fail "$f is missing"; done
 wine_prefix
 cp "$EXE" "$WORK/shooter.exe"

@@ -17,11 +17,7 @@ mkdir -p "$SHOTS"
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/wine_lib.sh"
 
-WINE=$(command -v wine || true)
-if [ -z "$WINE" ]; then
-  echo "skipped: Wine is not installed (scripts/install-deps could not install it)"
-  exit 77
-fi
+need_wine
 [ -f "$BARE_EXE" ] || fail "$BARE_EXE is missing: make windows builds it"
 
 wine_prefix
