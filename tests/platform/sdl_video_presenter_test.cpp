@@ -212,4 +212,49 @@ TEST_F(SdlVideoPresenterTest, AfterTheWindowChangedTheWholePictureIsShownAgain) 
     }
 }
 
+// A platform's own sender (the browser's canvas) is handed the rectangles of
+// the window that changed: the whole window first, then rectangles that hold
+// every pixel that differs. A sender that fails makes the show fail.
+std::vector<SDL_Rect> sentRects;
+bool senderWorks = true;
+bool recordingSender(SDL_Window* window, const SDL_Rect* rects, int count) {
+    sentRects.insert(sentRects.end(), rects, rects + count);
+    return senderWorks && SDL_UpdateWindowSurfaceRects(window, rects, count) == 0;
+}
+
+TEST_F(SdlVideoPresenterTest, AnOwnSenderGetsEveryChangedPixel) {
+    SdlVideoPresenter::setRectSender(&recordingSender);
+    struct Restore {
+        ~Restore() {
+            SdlVideoPresenter::setRectSender(nullptr);
+            senderWorks = true;
+        }
+    } restore;
+    sentRects.clear();
+    show(0);
+    ASSERT_EQ(sentRects.size(), 1u);
+    EXPECT_TRUE(sentRects[0].x == 0 && sentRects[0].y == 0 && sentRects[0].w == kDesktopW && sentRects[0].h == kDesktopH);
+    const std::vector<std::uint8_t> before = pixelsOf(window_.get());
+    const std::vector<std::uint8_t> after = fullPresentOf(1);
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(kDesktopW) * kDesktopH * 4);
+    ASSERT_EQ(after.size(), before.size());
+    sentRects.clear();
+    show(1);
+    ASSERT_FALSE(sentRects.empty());
+    EXPECT_TRUE(pixelsOf(window_.get()) == after);
+    for (int y = 0; y < kDesktopH; ++y) {
+        for (int x = 0; x < kDesktopW; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * kDesktopW + static_cast<std::size_t>(x)) * 4;
+            if (std::memcmp(&before[at], &after[at], 4) == 0) continue;
+            const SDL_Point p{x, y};
+            bool sent = false;
+            for (const SDL_Rect& r : sentRects) sent = sent || SDL_PointInRect(&p, &r);
+            ASSERT_TRUE(sent) << x << "," << y;
+        }
+    }
+    senderWorks = false;
+    drawFrame(picture_.get(), 2);
+    EXPECT_FALSE(presenter_->show(picture_.get(), SDL_Rect{0, 0, 640, 480}));
+}
+
 }  // namespace

@@ -29,6 +29,22 @@ bool& unpacedFlag() {
     return unpaced;
 }
 
+SdlVideoPresenter::RectSender& rectSender() {
+    static SdlVideoPresenter::RectSender sender = nullptr;
+    return sender;
+}
+
+bool sendRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    if (rectSender()) return rectSender()(window, rects, count);
+    return SDL_UpdateWindowSurfaceRects(window, rects, count) == 0;
+}
+
+bool sendWhole(SDL_Window* window, const SDL_Surface* screen) {
+    if (!rectSender()) return SDL_UpdateWindowSurface(window) == 0;
+    const SDL_Rect whole{0, 0, screen->w, screen->h};
+    return rectSender()(window, &whole, 1);
+}
+
 bool sameViewport(const Viewport& a, const Viewport& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -36,6 +52,7 @@ bool sameViewport(const Viewport& a, const Viewport& b) {
 }  // namespace
 
 void SdlVideoPresenter::setUnpaced(bool unpaced) { unpacedFlag() = unpaced; }
+void SdlVideoPresenter::setRectSender(RectSender sender) { rectSender() = sender; }
 
 std::unique_ptr<SdlVideoPresenter> SdlVideoPresenter::create(SDL_Window* window) {
     if (!window) return nullptr;
@@ -300,7 +317,7 @@ bool SdlVideoPresenter::showInWindowSurface(SDL_Surface* picture, const SDL_Rect
                 sent.push_back(scale565(picture, part, screen, v, area));
                 rememberArea(picture, part, area);
             }
-            if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) != 0) return false;
+            if (!sendRects(window_, sent.data(), static_cast<int>(sent.size()))) return false;
             shownAll(picture);
             return true;
         }
@@ -319,7 +336,7 @@ bool SdlVideoPresenter::showInWindowSurface(SDL_Surface* picture, const SDL_Rect
         SDL_Rect dest{v.x, v.y, v.w, v.h};
         if (SDL_BlitScaled(picture, &source, screen, &dest) != 0) return false;
     }
-    if (SDL_UpdateWindowSurface(window_) != 0) return false;
+    if (!sendWhole(window_, screen)) return false;
     remember(picture, part);
     return true;
 }

@@ -25,6 +25,11 @@ public:
     // and a frame that comes sooner than the display could show it is drawn
     // but not sent. For presenters created from then on.
     static void setUnpaced(bool unpaced);
+    // How rectangles of the window's own pixels reach the screen: SDL's
+    // window-surface update unless a platform hands in its own (the
+    // browser's SDL sends the whole canvas for any rectangle). True when sent.
+    using RectSender = bool (*)(SDL_Window* window, const SDL_Rect* rects, int count);
+    static void setRectSender(RectSender sender);
     ~SdlVideoPresenter();
     SdlVideoPresenter(const SdlVideoPresenter&) = delete;
     SdlVideoPresenter& operator=(const SdlVideoPresenter&) = delete;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/sdl/sdl_video_presenter.h"
+#include "platform/web/web_canvas.h"
 #include "platform/web/web_page.h"
 
 namespace platform {
@@ -19,6 +21,8 @@ WebBackend::WebBackend()
     // scales it: no WebGL, which many browsers without a graphics card
     // refuse, and which SDL sizes wrongly for a canvas the page scales.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Only the rectangles that changed go to the canvas.
+    SdlVideoPresenter::setRectSender(&putRectsOnCanvas);
 }
 
 Services WebBackend::services() {
