@@ -136,25 +136,31 @@ picture_crop() {  # picture_crop x y w h -> an ImageMagick crop in screen pixels
 # only once the last column is up: on a slow machine a column can miss its
 # turn and go round once more, so the edge must stand still too.
 board_scores() { picture_crop 340 80 300 350; }
+
+# settle <shot> <tries> <times> <same> <failure>: screenshots <shot> every
+# half second until `<same> <shot> <shot>-next` holds <times> times in a row,
+# keeping the last screenshot as <shot>; fails with <failure> after <tries>.
+settle() {
+  local still=0
+  shot "$1"
+  for _ in $(seq 1 "$2"); do
+    sleep 0.5
+    shot "$1-next"
+    if "$4" "$1" "$1-next"; then still=$((still + 1)); else still=0; fi
+    mv "$SHOTS/$1-next.png" "$SHOTS/$1.png"
+    [ $still -ge "$3" ] && return 0
+  done
+  fail "$5"
+}
+
 # wait_board <covered> <name>: waits until the board stands still and differs
 # from the picture the curtain covers (the curtain is gone), and keeps it as
 # the screenshot <name>. Frames under the sanitizers can be slow: no fixed wait.
 wait_board() {
-  local still=0
-  shot "$2"
-  for _ in $(seq 1 60); do
-    sleep 0.5
-    shot "$2-next"
-    if ! differs "$2" "$2-next" "$(board_scores)" && differs "$1" "$2-next" "$(board_scores)"; then
-      still=$((still + 1))
-    else
-      still=0
-    fi
-    mv "$SHOTS/$2-next.png" "$SHOTS/$2.png"
-    [ $still -ge 2 ] && return 0
-  done
-  fail "the board did not appear"
+  COVERED=$1
+  settle "$2" 60 2 board_settled "the board did not appear"
 }
+board_settled() { ! differs "$1" "$2" "$(board_scores)" && differs "$COVERED" "$2" "$(board_scores)"; }
 
 mouse_to() { xdotool mousemove $(picture_point "$1" "$2"); }
 click_at() { mouse_to "$1" "$2"; sleep 0.2; xdotool click 1; }
@@ -162,18 +168,8 @@ click_at() { mouse_to "$1" "$2"; sleep 0.2; xdotool click 1; }
 # wait_still <shot>: the loading screen colours the title in, and the title
 # then stands still: waits (up to a minute) until three screenshots in a row
 # are the same, keeping the last as <shot>.
-wait_still() {
-  local still=0
-  shot "$1"
-  for _ in $(seq 1 120); do
-    sleep 0.5
-    shot "$1-next"
-    if differs "$1" "$1-next" "$(picture_crop 0 0 640 480)"; then still=0; else still=$((still + 1)); fi
-    mv "$SHOTS/$1-next.png" "$SHOTS/$1.png"
-    [ $still -ge 3 ] && return 0
-  done
-  fail "the picture did not come to rest ($1)"
-}
+wait_still() { settle "$1" 120 3 picture_same "the picture did not come to rest ($1)"; }
+picture_same() { ! differs "$1" "$2" "$(picture_crop 0 0 640 480)"; }
 
 # wait_shown <shot> <check>: screenshots until `<check> <shot>` holds, for up
 # to 20 seconds (loading colours the picture in first).
