@@ -31,7 +31,9 @@ struct Span {
 void rowSpans(const std::uint8_t* a, const std::uint8_t* b, int n, int bytesPerPixel, std::vector<Span>& out) {
     const std::size_t bytes = static_cast<std::size_t>(n) * static_cast<std::size_t>(bytesPerPixel);
     const std::size_t gapBytes = static_cast<std::size_t>(kGapPixels) * static_cast<std::size_t>(bytesPerPixel);
-    const auto pixel = [bytesPerPixel](std::size_t byte) { return static_cast<int>(byte / static_cast<std::size_t>(bytesPerPixel)); };
+    const auto pixel = [bytesPerPixel](std::size_t byte) {
+        return static_cast<int>(byte / static_cast<std::size_t>(bytesPerPixel));
+    };
     std::size_t pos = 0;
     for (;;) {
         while (pos + 8 <= bytes && word(a + pos) == word(b + pos)) pos += 8;
@@ -101,6 +103,7 @@ std::vector<PixelArea> changedAreas(const std::uint8_t* now, int nowPitch, const
     std::vector<BandPart> parts;
     std::vector<PixelArea> open;  // areas that reach the band's top and may grow down into it
     std::vector<PixelArea> next;
+    std::vector<bool> grown;  // which open areas took in a part of this band
     for (int top = 0; top < height; top += kBandRows) {
         const int bottom = std::min(height, top + kBandRows);
         parts.clear();
@@ -114,7 +117,7 @@ std::vector<PixelArea> changedAreas(const std::uint8_t* now, int nowPitch, const
         }
         // An open area takes in at most one part of this band that continues it.
         next.clear();
-        std::vector<bool> grown(open.size(), false);
+        grown.assign(open.size(), false);
         for (const BandPart& p : parts) {
             const PixelArea band{p.columns.first, p.firstRow, p.columns.end - p.columns.first, p.endRow - p.firstRow};
             bool joined = false;

@@ -233,7 +233,8 @@ TEST_F(SdlVideoPresenterTest, AnOwnSenderGetsEveryChangedPixel) {
     sentRects.clear();
     show(0);
     ASSERT_EQ(sentRects.size(), 1u);
-    EXPECT_TRUE(sentRects[0].x == 0 && sentRects[0].y == 0 && sentRects[0].w == kDesktopW && sentRects[0].h == kDesktopH);
+    EXPECT_TRUE(sentRects[0].x == 0 && sentRects[0].y == 0 && sentRects[0].w == kDesktopW &&
+                sentRects[0].h == kDesktopH);
     const std::vector<std::uint8_t> before = pixelsOf(window_.get());
     const std::vector<std::uint8_t> after = fullPresentOf(1);
     ASSERT_EQ(before.size(), static_cast<std::size_t>(kDesktopW) * kDesktopH * 4);
