@@ -10,8 +10,17 @@ WORK=$(mktemp -d)
 mkdir -p "$SHOTS"
 . "$(dirname "$0")/e2e_lib.sh"
 
-# grab <name>: a quick uncompressed screenshot into the scratch folder.
-grab() { /usr/bin/import -silent -window root "$WORK/$1.miff" || fail "screenshot $1"; }
+# micros: the wall clock in microseconds.
+micros() { echo "${EPOCHREALTIME/[.,]/}"; }
+
+# grab <name>: a quick uncompressed screenshot into the scratch folder; sets
+# GRABBED to the moment it shows (the middle of the time the grab took).
+grab() {
+  local from
+  from=$(micros)
+  /usr/bin/import -silent -window root "$WORK/$1.miff" || fail "screenshot $1"
+  GRABBED=$(( (from + $(micros)) / 2 ))
+}
 
 # moving_blobs <a> <b> <crop>: "x y" screen centres of the larger changes
 # between two quick screenshots inside the crop, largest first. The change is
@@ -41,20 +50,25 @@ score_changed() {
   [ "$n" -gt 40 ]
 }
 
-# leads <x> <y> <earlier blobs...>: where the figure whose blob is at (x, y)
-# may be at the click, nearest first: ahead along the way it came from the
-# nearest earlier blob, by a few guesses of how long the screenshots and the
-# click take on a busy machine.
-leads() {
+# way <x> <y> <earlier blobs...>: "x y px py" for the figure whose blob is at
+# (x, y): where it was in the earlier screenshots (px, py) is the nearest
+# earlier blob, or (x, y) itself when none lies near, so it counts as still.
+way() {
   local x=$1 y=$2
   shift 2
   printf '%s\n' "$@" | awk -v x="$x" -v y="$y" '
     NF == 2 { d = ($1 - x) ^ 2 + ($2 - y) ^ 2; if (best == "" || d < best) { best = d; px = $1; py = $2 } }
-    END {
-      if (best == "" || best > 200 ^ 2) { px = x; py = y }
-      n = split("1.5 1 2.5 0.5", k, " ")
-      for (i = 1; i <= n; i++) printf "%d %d\n", x + k[i] * (x - px), y + k[i] * (y - py)
-    }'
+    END { if (best == "" || best > 200 ^ 2) { px = x; py = y }; print x, y, px, py }'
+}
+
+# ahead <x> <y> <px> <py> <at>: where that figure stands at the moment <at>
+# (microseconds), carried on at the speed it had between the two pairs of
+# screenshots. A blob is the change between two screenshots, so it shows the
+# figure halfway between their moments.
+ahead() {
+  local span=$(( (C_AT - A_AT) / 2 )) gone=$(( $5 - (B_AT + C_AT) / 2 ))
+  [ "$span" -gt 0 ] || span=1
+  echo $(( $1 + ($1 - $3) * gone / span )) $(( $2 + ($2 - $4) * gone / span ))
 }
 
 start_game "$GAME"
@@ -87,9 +101,9 @@ for attempt in $(seq 1 40); do
   kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended during the round: $(cat "$WORK/game.log")"
   mouse_to 320 300
   sleep 0.2
-  grab a
-  grab b
-  grab c
+  grab a; A_AT=$GRABBED
+  grab b; B_AT=$GRABBED
+  grab c; C_AT=$GRABBED
   [ "$shots_fired" -gt 0 ] && passed a
   mapfile -t earlier < <(moving_blobs a b "$FIELD")
   mapfile -t blobs < <(moving_blobs b c "$FIELD")
@@ -100,18 +114,21 @@ for attempt in $(seq 1 40); do
   # attempts try the others.
   targets=()
   for blob in "${blobs[@]}"; do
-    read -r tx ty < <(leads $blob "${earlier[@]}" | head -1)
-    [ "$tx" -ge "$STILL_FROM" ] && [ "$tx" -le "$STILL_TO" ] && targets+=("$blob")
+    read -r fig < <(way $blob "${earlier[@]}")
+    read -r tx _ < <(ahead $fig $(( $(micros) + 300000 )))
+    [ "$tx" -ge "$STILL_FROM" ] && [ "$tx" -le "$STILL_TO" ] && targets+=("$fig")
   done
   [ "${#targets[@]}" -gt 0 ] || continue
   target=${targets[$(( attempt % ${#targets[@]} ))]}
-  # A quick burst along the figure's way, so a slow moment of the machine
-  # between the last screenshot and the click does not make every shot miss.
-  while read -r tx ty; do
+  # A quick burst, each shot where the figure is by the clock at its click.
+  # The click reaches the game a moment after it is sent; that moment is
+  # longer on a busy machine, so the shots guess it differently.
+  for late in 30000 0 80000 150000; do
     if [ "$shots_fired" -gt 0 ] && [ $((shots_fired % 10)) = 0 ]; then xdotool click 3; fi
+    read -r tx ty < <(ahead $target $(( $(micros) + late )))
     xdotool mousemove "$tx" "$ty" click 1
     shots_fired=$((shots_fired + 1))
-  done < <(leads $target "${earlier[@]}")
+  done
   grab after
   mouse_to 320 300
   passed after
