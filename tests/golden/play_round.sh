@@ -3,7 +3,7 @@
 # round with shots all over the view (hits, misses, figures that should have
 # been spared), reloads and scrolling with the arrow keys and with the mouse at
 # both edges, ended by Alt+Enter to the framed window; Alt+Enter back to full
-# screen, a second round that runs out, a name typed into the table, and out
+# screen, a second round that runs out with shots aimed at figures worth points, a name typed into the table, and out
 # through the end screen.
 #   play_round.sh GAME RECORDING
 GAME=$1
@@ -12,6 +12,7 @@ WORK=$(mktemp -d)
 SHOTS=${GOLDEN_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 . "$(dirname "$0")/../e2e/e2e_lib.sh"
+. "$(dirname "$0")/../e2e/aim_lib.sh"
 
 printf '#!/bin/sh\nexec "%s" --record "%s"\n' "$GAME" "$RECORDING" >"$WORK/run-game"
 chmod +x "$WORK/run-game"
@@ -34,6 +35,43 @@ shoot_for() {
 }
 i=0
 
+# worth_points <x> <y> <px> <py>: the figure seen at (x, y), earlier at
+# (px, py), flies where only figures worth points (or nothing) fly: the middle
+# heights of the picture, at a walk. The faster ones there cost points.
+worth_points() {
+  local y=$(( ($2 - OY) / SCALE )) speed=$(( ($1 - $3) * 1000000 / SCALE / ((C_AT - A_AT) / 2 + 1) ))
+  speed=${speed#-}
+  [ "$y" -ge 215 ] && [ "$y" -le 292 ] && [ "$speed" -ge 20 ] && [ "$speed" -le 150 ]
+}
+
+# aim_for <seconds>: looks for a figure worth points in the middle of the view
+# and fires a burst where it is going; looks again when none is there.
+aim_for() {
+  local until=$((SECONDS + $1)) field from to blob fig target tx
+  field=$(picture_crop 0 50 640 360)
+  read -r OX OY < <(picture_point 0 0)
+  read -r from _ < <(picture_point 222 0)
+  read -r to _ < <(picture_point 418 0)
+  SCALE=$(( (to - from) / 196 ))
+  while [ $SECONDS -lt $until ]; do
+    mouse_to 320 300
+    sleep 0.2
+    grab_three
+    mapfile -t earlier < <(moving_blobs a b "$field")
+    mapfile -t blobs < <(moving_blobs b c "$field")
+    target=""
+    for blob in "${blobs[@]}"; do
+      read -r fig < <(way $blob "${earlier[@]}")
+      worth_points $fig || continue
+      read -r tx _ < <(ahead $fig $(( $(micros) + 300000 )))
+      [ "$tx" -ge "$from" ] && [ "$tx" -le "$to" ] && { target=$fig; break; }
+    done
+    [ -n "$target" ] || continue
+    burst $target
+    i=$((i + 4))
+  done
+}
+
 # The first round: shots, scrolling by keys and at both edges, then Alt+Enter
 # to the framed window, which ends the round (the switch loads everything anew).
 click_at 320 240
@@ -52,8 +90,7 @@ sleep 6
 key alt+Return
 sleep 6
 click_at 320 240
-ROUND_START=$SECONDS
-shoot_for 86
+aim_for 86
 shot round-end
 # The clock runs out, the curtain rises, the name goes into the row the score brings.
 sleep 8
