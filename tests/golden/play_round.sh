@@ -3,8 +3,8 @@
 # round with shots all over the view (hits, misses, figures that should have
 # been spared), reloads and scrolling with the arrow keys and with the mouse at
 # both edges, ended by Alt+Enter to the framed window; Alt+Enter back to full
-# screen, a second round that runs out with shots aimed at figures worth points, a name typed into the table, and out
-# through the end screen.
+# screen, a second round that runs out with shots aimed at figures worth
+# points, a name typed into the table, and out through the end screen.
 #   play_round.sh GAME RECORDING
 GAME=$1
 RECORDING=$2
