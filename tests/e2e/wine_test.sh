@@ -50,17 +50,26 @@ framed_title_shown() {
   awk -v g="$got" -v w="$want" 'BEGIN { split(g, a, " "); split(w, b, " ");
     for (i = 1; i <= 3; i++) { d = a[i] - b[i]; if (d < -12 || d > 12) exit 1 } }'
 }
-# wait_desktop <W> <H>: Wine's desktop has that size: 640x480 while the game
-# holds the screen, the size it was given while the game is a framed window.
-wait_desktop() {
-  local id size
+# desktop_is <W> <H>: waits up to 20 seconds for Wine's desktop to have that
+# size: 640x480 while the game holds the screen, the size it was given while
+# the game is a framed window. Sets DESKTOP to the size last seen.
+desktop_is() {
+  local id
   for _ in $(seq 1 100); do
     id=$(xdotool search --name 'Wine desktop$' 2>/dev/null | head -1)
-    size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -nE 's/.*Geometry: ([0-9]+x[0-9]+).*/\1/p')
-    [ "$size" = "$1x$2" ] && return 0
+    DESKTOP=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -nE 's/.*Geometry: ([0-9]+x[0-9]+).*/\1/p')
+    [ "$DESKTOP" = "$1x$2" ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
     sleep 0.2
   done
-  fail "Wine's desktop is $size, expected $1x$2"
+  return 1
+}
+# wait_desktop <W> <H>: Wine's desktop has that size, or the test fails.
+wait_desktop() {
+  desktop_is "$@" && return 0
+  local state="the game runs"
+  kill -0 "$GAME_PID" 2>/dev/null || state="the game has ended: $(cat "$WORK/game.log")"
+  fail "Wine's desktop is ${DESKTOP:-not there}, expected $1x$2 ($state)"
 }
 wait_title() {
   for _ in $(seq 1 40); do
@@ -73,6 +82,15 @@ wait_title() {
 
 START=$SECONDS
 start_game "$WORK/run-game"
+# In rare runs on a busy machine Wine's start under a new prefix went wrong
+# before anything showed: once the program ended before its window appeared,
+# once its desktop never showed. When the program has ended here, its log says
+# why and it is started once more; an end later on still fails the test.
+if ! desktop_is 640 480 && ! kill -0 "$GAME_PID" 2>/dev/null; then
+  echo "the program ended as it started: $(cat "$WORK/game.log"); starting it once more" >&2
+  wineserver -w
+  start_game "$WORK/run-game"
+fi
 wait_desktop 640 480
 wait_title wine-title
 
