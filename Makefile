@@ -5,7 +5,7 @@ WINDOWS_BUILD ?= build-windows
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test build deps clean windows windows-exe dist web web-site web-if-possible
+.PHONY: run test test-build build deps clean windows windows-exe dist web web-site web-if-possible
 
 deps:
 	@bash scripts/install-deps
@@ -17,12 +17,16 @@ build: deps
 run: build
 	./$(BUILD)/shooter
 
-test: deps
+test: test-build
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Everything make test runs, built: the sanitizer build with its tests, and
+# the Windows program and the page its data is packed for.
+test-build: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory windows-exe HOST_BUILD=$(TEST_BUILD)
 	$(MAKE) --no-print-directory web-if-possible HOST_BUILD=$(TEST_BUILD)
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Windows program, build-windows/shooter.exe: cross-built with mingw-w64,
 # its data packed by the Linux build's own tools (HOST_BUILD).

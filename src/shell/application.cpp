@@ -4,6 +4,7 @@
 #include "platform/window_system.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
+#include "shell/state_log.h"
 #include "sound/sound_device.h"
 
 using namespace platform;
@@ -70,6 +71,7 @@ int Application::messageLoop() {
             windows_.dispatchMessage(message);
         } else if (game_.active) {
             game_.frame();
+            if (stateLog_ != nullptr) stateLog_->afterFrame(game_);
             sleepMs(1);
         } else {
             windows_.waitMessage();

@@ -10,6 +10,7 @@ class WindowSystem;
 }
 class Game;
 class SoundDevice;
+class StateLog;
 
 // The process around the game: the window, its messages, the loop that runs
 // frames when the queue is empty, and the switch between the framed window
@@ -36,6 +37,8 @@ public:
     void switchToWindowed();
 
     bool cursorHidden() const { return cursorHidden_; }
+    // Told after every frame of the message loop; none by default.
+    void setStateLog(StateLog* log) { stateLog_ = log; }
 
 private:
     static platform::MessageResult dispatchToCurrent(platform::WindowHandle window, std::uint32_t message,
@@ -47,4 +50,5 @@ private:
     SoundDevice& soundDevice_;
     platform::WindowSystem& windows_;
     bool cursorHidden_ = false;
+    StateLog* stateLog_ = nullptr;
 };

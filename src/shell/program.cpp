@@ -36,6 +36,13 @@ int Program::run(int argc, const char* const* argv) {
 
 std::optional<int> Program::start(const ReplayRequest& request, const std::string& programPath) {
     request_ = request;
+    if (!request.stateLogPath.empty()) {
+        stateLog_.emplace(request.stateLogPath);
+        if (!stateLog_->ok()) {
+            tell(std::string(), "shooter: cannot write the state log " + request.stateLogPath + "\n");
+            return 2;
+        }
+    }
     std::ostringstream err;
     const std::optional<int> refused = session_.begin(request, programPath, err);
     tell(std::string(), err.str());
@@ -51,6 +58,7 @@ std::optional<int> Program::start(const ReplayRequest& request, const std::strin
     probe_.emplace(*game_);
     session_.setProbe(&*probe_);
     application_.emplace(*game_, *sound_, session_.windows());
+    if (stateLog_) application_->setStateLog(&*stateLog_);
     return std::nullopt;
 }
 

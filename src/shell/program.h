@@ -10,6 +10,7 @@
 #include "shell/application.h"
 #include "shell/game.h"
 #include "shell/game_state_probe.h"
+#include "shell/state_log.h"
 #include "sound/sound_device.h"
 
 // The whole program on one platform: it reads the command line, puts what
@@ -66,5 +67,6 @@ private:
     std::optional<SoundDevice> sound_;
     std::optional<Game> game_;
     std::optional<GameStateProbe> probe_;
+    std::optional<StateLog> stateLog_;
     std::optional<Application> application_;
 };

@@ -19,13 +19,15 @@ constexpr const char* kHelp =
     "  --record FILE  record the game as it is played into FILE, to watch again\n"
     "  --replay FILE  play back a recording made with --record; Escape stops it\n"
     "  --fast         with --replay: as fast as the machine can, not at the recorded pace\n"
-    "  --summary FILE with --replay: also write the line that sums up the replay into FILE\n";
+    "  --summary FILE with --replay: also write the line that sums up the replay into FILE\n"
+    "  --state-log FILE  write each change of the game's state into FILE, for\n"
+    "                 programs that drive the game (tests)\n";
 
 }  // namespace
 
 std::optional<int> checkStartup(int argc, const char* const* argv, const StartupProbe& probe, std::ostream& out,
                                 std::ostream& err, ReplayRequest* request) {
-    platform::ProgramOptions options(kProgram, {"[OPTION]..."}, kHelp, {"--fast"}, {"--record", "--replay", "--summary"});
+    platform::ProgramOptions options(kProgram, {"[OPTION]..."}, kHelp, {"--fast"}, {"--record", "--replay", "--summary", "--state-log"});
     if (const auto exitCode = options.parse(argc, argv, out, err)) return exitCode;
     if (!options.operands().empty()) {
         return options.usageError("unexpected argument '" + options.operands()[0] + "'", err);
@@ -35,6 +37,7 @@ std::optional<int> checkStartup(int argc, const char* const* argv, const Startup
     asked.replayPath = options.value("--replay").value_or("");
     asked.fast = options.has("--fast");
     asked.summaryPath = options.value("--summary").value_or("");
+    asked.stateLogPath = options.value("--state-log").value_or("");
     if (!asked.recordPath.empty() && !asked.replayPath.empty()) {
         return options.usageError("--record and --replay exclude each other", err);
     }

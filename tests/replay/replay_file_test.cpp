@@ -279,9 +279,9 @@ TEST(ReplayFile, ARefusedFileEndsTheProgramWithTwo) {
         ReplayRequest request;
         std::string message;
     } cases[] = {
-        {{"", path, false, ""}, path + ": the file ends inside its header"},
-        {{"", folder.folder + "/missing.rec", true, ""}, "cannot read the recording " + folder.folder + "/missing.rec"},
-        {{folder.folder + "/no/such/folder/x.rec", "", false, ""}, "cannot write the recording"},
+        {{"", path, false, "", ""}, path + ": the file ends inside its header"},
+        {{"", folder.folder + "/missing.rec", true, "", ""}, "cannot read the recording " + folder.folder + "/missing.rec"},
+        {{folder.folder + "/no/such/folder/x.rec", "", false, "", ""}, "cannot write the recording"},
     };
     for (const Case& c : cases) {
         std::ostringstream err;

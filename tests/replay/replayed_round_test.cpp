@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../shell/game_data.h"
 #include "../shell/round_data.h"
@@ -343,6 +344,46 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_FALSE(stored.load(kTableName)) << "a replay saves no table";
     }
 
+    {
+        // A replay with a state log: the screens in their order, the score as it
+        // grew in the round, the curtain up before the row took the name.
+        PlayedProgram run(false);
+        ReplayRequest request;
+        request.replayPath = recording();
+        request.fast = true;
+        request.stateLogPath = store_.folder + "/state.log";
+        EXPECT_EQ(run.play(request, *program_).exitCode, 0) << run.err();
+        std::ifstream in(request.stateLogPath);
+        std::vector<std::string> events;
+        std::uint64_t lastFrame = 0, frame = 0;
+        std::uint32_t tick = 0;
+        std::string what, value, line;
+        std::int32_t lastScore = -1;
+        bool inRound = false;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            value.clear();
+            fields >> frame >> tick >> what;
+            std::getline(fields >> std::ws, value);
+            EXPECT_GE(frame, lastFrame) << line;
+            lastFrame = frame;
+            if (what == "state") inRound = value == "playing";
+            if (what == "score" && inRound) {
+                EXPECT_GT(std::stoi(value), lastScore) << line;
+                lastScore = std::stoi(value);
+            }
+            if (what == "state" || what == "curtain" || what == "name-entry" || what == "name-taken") {
+                // The row the score reached is the table's business.
+                events.push_back(what == "name-entry" ? what : what + " " + value);
+            }
+        }
+        EXPECT_EQ(lastScore, recorded.offeredScore);
+        const std::vector<std::string> expected{"state title", "state playing", "state highscore", "curtain up",
+                                                "name-entry", "name-taken Rekorde", "state title"};
+        ASSERT_GE(events.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + static_cast<long>(expected.size())),
+                  expected);
+    }
     {
         // At the recorded pace the replay waits out the recorded time.
         PlayedProgram run(false);

@@ -33,6 +33,8 @@ TEST(StartupOptions, RecordReplayAndFast) {
         {{"--record"}, 2, "", "", false, "option '--record' needs a value"},
         {{"--replay="}, 2, "", "", false, "option '--replay' needs a value"},
         {{"--replay", "a.rec", "extra"}, 2, "", "", false, "unexpected argument 'extra'"},
+        {{"--state-log"}, 2, "", "", false, "option '--state-log' needs a value"},
+        {{"--state-log", "s.log", "--record", "r.rec"}, -1, "r.rec", "", false, ""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"shooter"};
@@ -48,13 +50,15 @@ TEST(StartupOptions, RecordReplayAndFast) {
             EXPECT_EQ(request.recordPath, c.record) << label;
             EXPECT_EQ(request.replayPath, c.replay) << label;
             EXPECT_EQ(request.fast, c.fast) << label;
+            EXPECT_EQ(request.stateLogPath, c.args.size() > 1 && std::string(c.args[0]) == "--state-log" ? c.args[1] : "")
+                << label;
         }
     }
 
     std::ostringstream out, err;
     const char* help[] = {"shooter", "--help"};
     EXPECT_EQ(checkStartup(2, help, probe, out, err).value_or(-1), 0);
-    for (const char* option : {"--record FILE", "--replay FILE", "--fast"}) {
+    for (const char* option : {"--record FILE", "--replay FILE", "--fast", "--state-log FILE"}) {
         EXPECT_NE(out.str().find(option), std::string::npos) << option;
     }
 }

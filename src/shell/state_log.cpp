@@ -1,0 +1,64 @@
+#include "shell/state_log.h"
+
+#include <cstring>
+
+#include "highscore/highscore_table.h"
+#include "platform/clock.h"
+#include "shell/game.h"
+
+StateLog::Seen StateLog::Seen::of(const Game& game) {
+    Seen seen;
+    seen.state = game.state;
+    seen.score = game.screen.score;
+    seen.shotsLeft = game.screen.shotsLeft;
+    const HighscoreTable& table = game.screen.highscores;
+    seen.curtainUp = game.state == GameState::Highscore && table.isUncovered();
+    seen.editRow = game.state == GameState::Highscore ? table.editRow : -1;
+    for (std::int32_t i = 0; i < table.count && i < HighscoreTable::kCapacity; ++i) {
+        seen.names.emplace_back(table.names[i], strnlen(table.names[i], HighscoreTable::kNameBytes));
+    }
+    seen.fullscreen = game.fullscreen;
+    return seen;
+}
+
+StateLog::StateLog(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+
+void StateLog::afterFrame(const Game& game) { afterFrame(Seen::of(game), platform::tickCount()); }
+
+void StateLog::afterFrame(const Seen& now, std::uint32_t tick) {
+    ++frame_;
+    if (first_ || now.fullscreen != last_.fullscreen) line(tick, "display", now.fullscreen ? "fullscreen" : "framed");
+    // The row is left with its name once Enter or a click took it (Escape
+    // leaves the screen with the name as it stands), before the screen it
+    // leads to.
+    if (last_.editRow >= 0 && now.editRow < 0) {
+        const auto row = static_cast<std::size_t>(last_.editRow);
+        line(tick, "name-taken", row < now.names.size() ? now.names[row] : std::string());
+    }
+    if (first_ || now.state != last_.state) line(tick, "state", stateName(now.state));
+    if (first_ || now.score != last_.score) line(tick, "score", std::to_string(now.score));
+    if (first_ || now.shotsLeft != last_.shotsLeft) line(tick, "shots", std::to_string(now.shotsLeft));
+    if (now.curtainUp && !last_.curtainUp) line(tick, "curtain", "up");
+    if (now.editRow >= 0 && now.editRow != last_.editRow) line(tick, "name-entry", std::to_string(now.editRow));
+    first_ = false;
+    last_ = now;
+}
+
+const char* StateLog::stateName(GameState state) {
+    switch (state) {
+        case GameState::Unloaded: return "unloaded";
+        case GameState::Loading: return "loading";
+        case GameState::Title: return "title";
+        case GameState::Playing: return "playing";
+        case GameState::Highscore: return "highscore";
+        case GameState::Credits: return "credits";
+    }
+    return "unknown";
+}
+
+void StateLog::line(std::uint32_t tick, const char* what, const std::string& value) {
+    out_ << frame_ << ' ' << tick << ' ' << what;
+    if (!value.empty()) out_ << ' ' << value;
+    // Whoever waits for the line reads the file while the game runs.
+    out_ << std::endl;
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fakes/temporary_store.h"
+#include "shell/state_log.h"
+
+namespace {
+
+std::string read(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The log says each change once, after the frame that shows it, with the
+// frame's number and tick; a name finished and taken between two frames is
+// logged as the row holds it.
+TEST(StateLog, SaysEachChangeOnceWithItsFrameAndTick) {
+    TemporaryStore folder;
+    const std::string path = folder.folder + "/state.log";
+    {
+        StateLog log(path);
+        ASSERT_TRUE(log.ok());
+        StateLog::Seen seen;
+        seen.state = GameState::Title;
+        seen.shotsLeft = 10;
+        log.afterFrame(seen, 1000);
+        log.afterFrame(seen, 1020);  // nothing changed
+        seen.state = GameState::Playing;
+        log.afterFrame(seen, 1040);
+        seen.shotsLeft = 9;
+        seen.score = 500;
+        log.afterFrame(seen, 1060);
+        seen.state = GameState::Highscore;
+        log.afterFrame(seen, 1080);
+        seen.curtainUp = true;
+        seen.editRow = 2;
+        seen.names = {"A", "B", "Ro"};
+        log.afterFrame(seen, 1100);
+        log.afterFrame(seen, 1120);
+        seen.editRow = -1;
+        seen.names = {"A", "B", "Robin"};
+        log.afterFrame(seen, 1140);
+        seen.fullscreen = true;
+        seen.curtainUp = false;
+        seen.state = GameState::Title;
+        log.afterFrame(seen, 1160);
+    }
+    EXPECT_EQ(read(path),
+              "1 1000 display framed\n"
+              "1 1000 state title\n"
+              "1 1000 score 0\n"
+              "1 1000 shots 10\n"
+              "3 1040 state playing\n"
+              "4 1060 score 500\n"
+              "4 1060 shots 9\n"
+              "5 1080 state highscore\n"
+              "6 1100 curtain up\n"
+              "6 1100 name-entry 2\n"
+              "8 1140 name-taken Robin\n"
+              "9 1160 display fullscreen\n"
+              "9 1160 state title\n");
+}
+
+TEST(StateLog, AFolderThatCannotBeWrittenIsNoLog) {
+    StateLog log("/nonexistent-folder/state.log");
+    EXPECT_FALSE(log.ok());
+}
+
+}  // namespace
