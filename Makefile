@@ -5,13 +5,21 @@ WINDOWS_BUILD ?= build-windows
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 
+# Native builds compile through ccache where it is installed, so that a new
+# clone on this machine (CI's, say) compiles only what changed. The cache
+# keys leave the clone's own path out.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 .PHONY: run test test-build build deps clean windows windows-exe dist web web-site web-if-possible
 
 deps:
 	@bash scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOOTER_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOOTER_TESTS=OFF $(LAUNCHER) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target shooter_game
 
 run: build
@@ -23,7 +31,7 @@ test: test-build
 # Everything make test runs, built: the sanitizer build with its tests, and
 # the Windows program and the page its data is packed for.
 test-build: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON >/dev/null
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON $(LAUNCHER) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory windows-exe HOST_BUILD=$(TEST_BUILD)
 	$(MAKE) --no-print-directory web-if-possible HOST_BUILD=$(TEST_BUILD)

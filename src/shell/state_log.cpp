@@ -10,6 +10,7 @@ StateLog::Seen StateLog::Seen::of(const Game& game) {
     Seen seen;
     seen.state = game.state;
     seen.score = game.screen.score;
+    seen.offeredScore = game.screen.highscores.newScore;
     seen.shotsLeft = game.screen.shotsLeft;
     const HighscoreTable& table = game.screen.highscores;
     seen.curtainUp = game.state == GameState::Highscore && table.isUncovered();
@@ -34,6 +35,13 @@ void StateLog::afterFrame(const Seen& now, std::uint32_t tick) {
     if (last_.editRow >= 0 && now.editRow < 0) {
         const auto row = static_cast<std::size_t>(last_.editRow);
         line(tick, "name-taken", row < now.names.size() ? now.names[row] : std::string());
+    }
+    // A round that runs out hands its score to the table and starts the next
+    // at 0 in the same frame, perhaps with a last hit: the score the round
+    // ended with is said once. Left with Escape, the score stands.
+    if (last_.state == GameState::Playing && now.state != GameState::Playing) {
+        const bool offered = now.state == GameState::Highscore && now.offeredScore > 0;
+        line(tick, "round-over", std::to_string(offered ? now.offeredScore : now.score));
     }
     if (first_ || now.state != last_.state) line(tick, "state", stateName(now.state));
     if (first_ || now.score != last_.score) line(tick, "score", std::to_string(now.score));

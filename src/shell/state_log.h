@@ -10,9 +10,9 @@
 class Game;
 
 // A line for every change a program that drives the game waits for, written
-// as it happens (--state-log FILE): the screen, the score, the magazine, the
-// curtain over the table, the row taking a name, the name taken, the display
-// mode. A line reads "<frame> <tick> <what> [<value>]", the frame counted
+// as it happens (--state-log FILE): the screen, the score, the magazine, a
+// round over with its score, the curtain over the table, the row taking a
+// name, the name taken, the display mode. A line reads "<frame> <tick> <what> [<value>]", the frame counted
 // from the first of the message loop, the tick the game's own clock, and it
 // is written after the frame that shows the change. Nothing a player sees;
 // a program started without the option has no log and pays nothing.
@@ -22,6 +22,7 @@ public:
     struct Seen {
         GameState state = GameState::Unloaded;
         std::int32_t score = 0;
+        std::int32_t offeredScore = 0;  // what the table was offered as the round ran out
         std::int32_t shotsLeft = 0;
         bool curtainUp = false;
         std::int32_t editRow = -1;

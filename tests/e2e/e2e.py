@@ -11,9 +11,11 @@ state it needs has been drawn.
 import contextlib
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -54,6 +56,15 @@ def x_server(screen="1280x1024x24"):
             number = told.readline().strip()
         if not number.isdigit():
             raise Failure("the X server told no display number (it ended with %s)" % server.poll())
+
+        # Twice under heavy load a program was refused the display just told;
+        # it is handed out once a client of its own has been let in.
+        def answers():
+            if server.poll() is not None:
+                raise Failure("the X server on :%s ended with %s as it started" % (number, server.returncode))
+            return subprocess.run(["xdpyinfo", "-display", ":" + number], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0
+        wait_for("the X server on :%s to answer" % number, answers, 1)
         before = os.environ.get("DISPLAY")
         os.environ["DISPLAY"] = ":" + number
         try:
@@ -142,9 +153,12 @@ class Game:
         self.log_path = os.path.join(work, "game.log")
         self.state = StateLog(os.path.join(work, "state-%d.log" % time.monotonic_ns()))
         self.output = open(self.log_path, "w")
-        self.process = subprocess.Popen([program, "--state-log", self.state.path, *args], stdout=self.output,
-                                        stderr=subprocess.STDOUT, env=env)
+        self.process = subprocess.Popen(self.command(program, args), stdout=self.output, stderr=subprocess.STDOUT,
+                                        env=env)
         self.window = None
+
+    def command(self, program, args):
+        return [program, "--state-log", self.state.path, *args]
 
     def said(self):
         self.output.flush()
@@ -166,6 +180,30 @@ class Game:
                     raise Failure("the game ended while waiting for %s %s: %s" % (what, value or "", self.seen()))
             return found
         return wait_for("%s %s" % (what, value if value is not None else ""), check, minutes, self.seen)
+
+    def round_score(self):
+        """The score the last round ended with, as the game said when it was over."""
+        score = self.state.last("round-over")
+        if score is None:
+            raise Failure("no round has ended: %s" % self.seen())
+        return int(score)
+
+    def shoot_until_over(self):
+        """Shots across the view until the round is over, a reload whenever
+        the magazine is empty; each waits until the game has taken it.
+        Returns how many shots went off."""
+        shots = 0
+        while self.state.last("state") == "playing":
+            left = self.state.last("shots")
+            if left == "0":
+                self.click(320, 240, button=3)
+            else:
+                self.click(40 + (shots * 97) % 560, 120 + (shots * 53) % 260)
+                shots += 1
+            wait_for("the shot or reload to be taken (magazine %s)" % left,
+                     lambda: self.state.last("shots") != left or self.state.last("state") != "playing",
+                     2, self.seen)
+        return shots
 
     def wait_window(self, minutes=2):
         def find():
@@ -277,22 +315,34 @@ def differs(a, b, crop=None):
 
 def read_ppm(path):
     """(width, height, bytes) of a picture as 8-bit RGB, through ImageMagick."""
-    data = subprocess.run([CONVERT, path, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
-    fields = []
+    return parse_ppm(subprocess.run([CONVERT, path, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout)
+
+
+def parse_ppm(data):
+    """(width, height, bytes) of a binary 8-bit PPM."""
+    return next(parse_ppms(data))
+
+
+def parse_ppms(data):
+    """(width, height, bytes) of each binary 8-bit PPM in data, one after the other."""
     at = 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at) + 1
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[at + 1:]
+    while at < len(data):
+        fields = []
+        while len(fields) < 4:
+            while data[at:at + 1].isspace():
+                at += 1
+            if data[at:at + 1] == b"#":
+                at = data.index(b"\n", at) + 1
+                continue
+            end = at
+            while end < len(data) and not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        width, height = int(fields[1]), int(fields[2])
+        start = at + 1
+        at = start + width * height * 3
+        yield width, height, data[start:at]
 
 
 @contextlib.contextmanager
@@ -327,3 +377,453 @@ def manifest(gallery):
 
 
 SIGTERM = signal.SIGTERM
+
+
+# Aiming like a player who looks before shooting: figures that move are found
+# as the change between quick screenshots, and a shot goes where such a
+# figure stands at the moment of the click.
+
+def components(width, height, mask, diagonal=False):
+    """The connected parts of a mask (a bytearray of width * height), largest
+    first, each a list of (x, y)."""
+    steps = [(-1, 0), (1, 0), (0, -1), (0, 1)]
+    if diagonal:
+        steps += [(-1, -1), (1, -1), (-1, 1), (1, 1)]
+    seen = bytearray(width * height)
+    found = []
+    for start in range(width * height):
+        if not mask[start] or seen[start]:
+            continue
+        seen[start] = 1
+        stack, part = [start], []
+        while stack:
+            p = stack.pop()
+            x, y = p % width, p // width
+            part.append((x, y))
+            for dx, dy in steps:
+                nx, ny = x + dx, y + dy
+                q = ny * width + nx
+                if 0 <= nx < width and 0 <= ny < height and mask[q] and not seen[q]:
+                    seen[q] = 1
+                    stack.append(q)
+        found.append(part)
+    return sorted(found, key=len, reverse=True)
+
+
+def grab(path):
+    """A quick uncompressed screenshot of the whole screen into path; returns
+    the moment it shows (the middle of the time the grab took), in seconds."""
+    before = time.monotonic()
+    run_checked([IMPORT, "-silent", "-window", "root", path])
+    return (before + time.monotonic()) / 2
+
+
+def moving_blobs(shots, crop):
+    """For each pair of quick screenshots in a row, the screen centres (x, y)
+    of the larger changes between them inside crop (w, h, x, y in screen
+    pixels), largest first. The change is found at a quarter of the size and
+    widened a little, so the leading and trailing edges of one figure make
+    one blob. One program does it all: on a busy machine each start counts."""
+    region = "[%dx%d+%d+%d]" % crop
+    command = [CONVERT] + [shot + region for shot in shots] + ["-scale", "25%"]
+    for i in range(len(shots) - 1):
+        command += ["(", "-clone", str(i), "-clone", str(i + 1), "-compose", "difference", "-composite",
+                    "-colorspace", "gray", "-threshold", "6%", "-morphology", "Dilate", "Disk:2", ")"]
+    command += ["-delete", "0-%d" % (len(shots) - 1), "-depth", "8", "ppm:-"]
+    result = subprocess.run(command, capture_output=True)
+    if result.returncode != 0:
+        raise Failure("finding changes: %s" % result.stderr.decode(errors="replace").strip())
+    pairs = []
+    for width, height, pixels in parse_ppms(result.stdout):
+        mask = bytearray(1 if v > 127 else 0 for v in pixels[0::3])
+        centres = []
+        for part in components(width, height, mask, diagonal=True):
+            if len(part) < 50:
+                break
+            cx = sum(x for x, _ in part) // len(part)
+            cy = sum(y for _, y in part) // len(part)
+            centres.append((crop[2] + 4 * cx, crop[3] + 4 * cy))
+        pairs.append(centres)
+    return pairs
+
+
+class Aim:
+    """Three quick screenshots of the field, the figures that move in them
+    with their speeds, and bursts of shots where a figure is going."""
+
+    def __init__(self, game, work):
+        self.game, self.work = game, work
+        self.shots = 0
+
+    def look(self, crop):
+        """Figures seen moving inside crop (w, h, x, y in picture pixels):
+        a list of (x, y, vx, vy) in screen pixels and pixels per second, at
+        the moment self.seen_at."""
+        ox, oy, s = self.game.picture_area()
+        field = (crop[0] * s, crop[1] * s, ox + crop[2] * s, oy + crop[3] * s)
+        paths = [os.path.join(self.work, n + ".miff") for n in "abc"]
+        moments = [grab(p) for p in paths]
+        earlier, later = moving_blobs(paths, field)
+        # A blob shows the figure halfway between the moments of its two screenshots.
+        span = max((moments[2] - moments[0]) / 2, 1e-3)
+        self.seen_at = (moments[1] + moments[2]) / 2
+        figures = []
+        for x, y in later:
+            near = min(earlier, key=lambda p: (p[0] - x) ** 2 + (p[1] - y) ** 2, default=None)
+            if near is None or (near[0] - x) ** 2 + (near[1] - y) ** 2 > 200 ** 2:
+                near = (x, y)  # nothing near in the earlier pair: it counts as still
+            figures.append((x, y, (x - near[0]) / span, (y - near[1]) / span))
+        return figures
+
+    def where(self, figure, moment):
+        x, y, vx, vy = figure
+        gone = moment - self.seen_at
+        return int(x + vx * gone), int(y + vy * gone)
+
+    def burst(self, figure):
+        """Four quick shots, each where the figure is by the clock at its
+        click. The click reaches the game a moment after it is sent; that
+        moment is longer on a busy machine, so the shots guess it differently.
+        The magazine is refilled before every tenth shot."""
+        for late in (0.03, 0.0, 0.08, 0.15):
+            if self.shots and self.shots % 10 == 0:
+                xdotool("click", 3)
+            xdotool("mousemove", *self.where(figure, time.monotonic() + late), "click", 1)
+            self.shots += 1
+
+
+# Desktop sessions: the whole screen as a player sees it, the window where
+# the X server has it, and programs run to their end. A poll here has a
+# limit in minutes and says what it saw when it runs out.
+
+def screenshot(path):
+    """A screenshot of the whole screen into path."""
+    run_checked([IMPORT, "-silent", "-window", "root", path])
+    return path
+
+
+def describe_place(x=None, y=None, width=None, height=None):
+    size = "%sx%s" % (width if width is not None else "any", height if height is not None else "any")
+    if x is None and y is None:
+        return size
+    return "%s at %s,%s" % (size, x if x is not None else "any", y if y is not None else "any")
+
+
+def wait_geometry(game, width=None, height=None, x=None, y=None, minutes=2):
+    """Polls the game's window until it has that size and stands there (None
+    takes any value); returns (x, y, width, height). A switch of the display
+    reloads every picture, so the window can take its time."""
+    want = (x, y, width, height)
+    last = []
+
+    def check():
+        last[:] = [game.geometry()]
+        return all(w is None or w == g for w, g in zip(want, last[0]))
+
+    def seen():
+        where = describe_place(*last[0]) if last else "no geometry"
+        return "the window %s; %s" % (where, game.seen())
+
+    wait_for("the window %s" % describe_place(x, y, width, height), check, minutes, seen)
+    return last[0]
+
+
+def wait_picture_change(game, reference, path, crop, what, minutes=2):
+    """Takes pictures of the game into path until one differs from reference
+    inside crop (w, h, x, y in picture pixels) as differs() counts."""
+    most = [0]
+
+    def check():
+        if game.process.poll() is not None:
+            raise Failure("the game ended while waiting for %s: %s" % (what, game.seen()))
+        differing = pixels_differing(reference, game.picture(path), crop)
+        most[0] = max(most[0], differing)
+        return differing > 50
+
+    wait_for(what, check, minutes,
+             lambda: "no picture differed from %s by more than 50 pixels (at most %d); %s"
+             % (os.path.basename(reference), most[0], game.seen()))
+    return path
+
+
+def window_property(window, name):
+    """What xprop tells of a window's property (empty when it cannot)."""
+    return subprocess.run(["xprop", "-id", str(window), name], capture_output=True, text=True).stdout.strip()
+
+
+def find_window(name, minutes=1, seen=lambda: "no such window"):
+    """The id of the window whose title is exactly name, once there is one."""
+    def check():
+        ids = xdotool("search", "--name", "^%s$" % name, check=False).split()
+        return ids[0] if ids else None
+    return wait_for("a window named %s" % name, check, minutes, seen)
+
+
+def run_program(command, minutes=2, env=None):
+    """Runs a program to its end; returns (exit code, its output and errors)."""
+    try:
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                                timeout=minutes * 60)
+    except subprocess.TimeoutExpired as expired:
+        said = (expired.output or b"").decode(errors="replace").strip() or "nothing"
+        raise Failure("waited %g min for %s to end; it said: %s" % (minutes, " ".join(command), said))
+    return result.returncode, result.stdout.decode(errors="replace").strip()
+
+
+# Windows programs under Wine: a prefix and home of the test's own in its
+# scratch folder with a virtual desktop, the program started with its state
+# log handed over through Z: (Wine maps the Unix root there), Wine's desktop
+# and the game's window found on the display, and the registry read through
+# Wine's own reg.
+
+def need_wine():
+    """Skips the test (exit code 77) on a machine without Wine."""
+    if shutil.which("wine") is None or shutil.which("wineserver") is None:
+        print("skipped: Wine is not installed (scripts/install-deps could not install it)")
+        raise SystemExit(77)
+
+
+def windows_path(path):
+    """The name a Windows program under Wine knows a Unix file by."""
+    return "Z:" + os.path.abspath(path)
+
+
+def named_windows():
+    """The named windows on the display as 'id name WxH+X+Y', for what a wait saw."""
+    found = []
+    for window in xdotool("search", "--name", ".", check=False).split():
+        name = xdotool("getwindowname", window, check=False).strip()
+        place = window_place(window)
+        found.append("%s %r %s" % (window, name, "%dx%d+%d+%d" % (place[2], place[3], place[0], place[1])
+                                   if place else "gone"))
+    return "; ".join(found) or "no window"
+
+
+def window_place(window):
+    """(x, y, width, height) of a window, or None once it is gone."""
+    out = xdotool("getwindowgeometry", "--shell", window, check=False)
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    try:
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    except (KeyError, ValueError):
+        return None
+
+
+def wine_desktop_size():
+    """'WxH' of Wine's virtual desktop window, or None while there is none."""
+    for window in xdotool("search", "--name", "Wine desktop$", check=False).split():
+        place = window_place(window)
+        if place:
+            return "%dx%d" % place[2:]
+    return None
+
+
+class WinePrefix:
+    """A Wine prefix and home in a test's scratch folder; Wine's programs are
+    run on it with the display the test has at that moment."""
+
+    def __init__(self, work):
+        self.path = os.path.join(work, "prefix")
+        self.home = os.path.join(work, "home")
+        self.drive_c = os.path.join(self.path, "drive_c")
+
+    def env(self):
+        return dict(os.environ, WINEPREFIX=self.path, HOME=self.home, WINEDEBUG="-all",
+                    WINEDLLOVERRIDES="mscoree,mshtml=")
+
+    def start(self, args, output):
+        """Starts wine with args, its output and errors into the open file output."""
+        return subprocess.Popen(["wine", *args], stdout=output, stderr=subprocess.STDOUT, env=self.env())
+
+    def run(self, *args, minutes=5):
+        """Runs wine with args to its end; returns (exit code, its output and errors)."""
+        try:
+            result = subprocess.run(["wine", *args], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                    env=self.env(), timeout=minutes * 60)
+        except subprocess.TimeoutExpired as expired:
+            said = (expired.output or b"").decode(errors="replace").strip() or "nothing"
+            raise Failure("waited %g min for wine %s to end; it said: %s; windows: %s"
+                          % (minutes, " ".join(args), said, named_windows()))
+        return result.returncode, result.stdout.decode(errors="replace").replace("\r", "").strip()
+
+    def wait_idle(self, minutes=5):
+        """Waits until every Windows program on the prefix has ended and Wine's
+        server with them (it writes the registry files as it ends)."""
+        try:
+            subprocess.run(["wineserver", "-w"], env=self.env(), timeout=minutes * 60)
+        except subprocess.TimeoutExpired:
+            raise Failure("waited %g min for the prefix's Windows programs to end; windows: %s"
+                          % (minutes, named_windows()))
+
+    def end(self):
+        """Ends everything Wine runs on the prefix."""
+        subprocess.run(["wineserver", "-k"], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def reg_add(self, key, name, data):
+        code, said = self.run("reg", "add", key, "/v", name, "/d", data, "/f")
+        if code != 0:
+            raise Failure("reg add %s /v %s ended with %d: %s" % (key, name, code, said))
+
+    def reg_query(self, key, name=None):
+        """The values of a registry key, {name: (type, data)}, or None when
+        the key (or the value asked for) is not there. A string that holds
+        line breaks keeps them."""
+        code, said = self.run("reg", "query", key, *(["/v", name] if name else []))
+        if code != 0 and "Unable to find the specified registry" in said:
+            return None
+        if code != 0:
+            raise Failure("reg query %s ended with %d: %s" % (key, code, said))
+        values, last = {}, None
+        for line in said.split("\n"):
+            fields = re.match(r"^    (.+?)    (REG_[A-Z_]+)(?:    (.*))?$", line)
+            if fields:
+                last = fields.group(1)
+                values[last] = (fields.group(2), fields.group(3) or "")
+            elif line.startswith("HKEY_") or not line:
+                last = None
+            elif last is not None:
+                kind, data = values[last]
+                values[last] = (kind, data + "\n" + line)
+        return values
+
+
+@contextlib.contextmanager
+def wine_prefix(work, desktop="1024x768"):
+    """A Wine prefix and home of the block's own in work, with a virtual
+    desktop of that size: the X server has one display mode, and Wine's
+    desktop lets the game set its 640x480 full-screen mode as on a Windows
+    desktop. Whatever Wine's menu builder writes stays in that home. Every
+    Windows program still running on it ends with the block."""
+    prefix = WinePrefix(work)
+    os.makedirs(prefix.home, exist_ok=True)
+    try:
+        code, said = prefix.run("wineboot", "-i")
+        if code != 0:
+            raise Failure("wineboot ended with %d: %s" % (code, said))
+        prefix.reg_add(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
+        prefix.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "Default", desktop)
+        # The desktop is made as the next program starts, once this one's is gone.
+        prefix.wait_idle()
+        yield prefix
+    finally:
+        prefix.end()
+
+
+class WineGame(Game):
+    """A Windows program of the game under Wine on the prefix's desktop, with
+    its state log. Wine makes the game's X window anew when the window changes
+    mode, so the window is looked up again each time it is used."""
+
+    def __init__(self, prefix, exe, work, args=()):
+        self.prefix = prefix
+        super().__init__(exe, work, args, env=prefix.env())
+
+    def command(self, program, args):
+        return ["wine", program, "--state-log", windows_path(self.state.path), *args]
+
+    def seen(self):
+        return "%s; Wine's desktop %s; the windows on the display: %s" % (
+            super().seen(), wine_desktop_size() or "not there", named_windows())
+
+    def find_window(self):
+        ids = xdotool("search", "--name", "^Shooter$", check=False).split()
+        if ids:
+            self.window = ids[-1]
+        return self.window
+
+    def geometry(self):
+        self.find_window()
+        return super().geometry()
+
+    def key(self, *keys):
+        self.find_window()
+        super().key(*keys)
+
+    def type(self, text):
+        self.find_window()
+        super().type(text)
+
+    def wait_screen(self, width, height, framed=False, minutes=3):
+        """Waits until Wine's desktop has that size (640x480 while the game
+        holds the screen, the size it was given while the game is a framed
+        window) and the game's window stands on it: filling it, or framed,
+        larger than the picture by the frame Wine draws."""
+        def check():
+            if self.process.poll() is not None:
+                raise Failure("the game ended while waiting for Wine's desktop at %dx%d: %s"
+                              % (width, height, self.seen()))
+            place = window_place(self.find_window()) if self.find_window() else None
+            if wine_desktop_size() != "%dx%d" % (width, height) or place is None:
+                return False
+            return place[2] > WIDTH and place[3] > HEIGHT if framed else place == (0, 0, width, height)
+
+        window = "framed on it" if framed else "filling it"
+        wait_for("Wine's desktop at %dx%d with the game's window %s" % (width, height, window), check, minutes,
+                 self.seen)
+
+
+def start_wine_game(prefix, exe, work, args=(), minutes=5):
+    """A Windows program of the game started under Wine, its window up and its
+    title drawn. In rare runs on a busy machine Wine's start under a new prefix
+    went wrong before anything showed and the program ended as it started,
+    with no line in its state log: then its output is printed and it is
+    started once more. Any other failure, and the second start's, stands."""
+    for attempt in (1, 2):
+        game = WineGame(prefix, exe, work, args)
+        try:
+            game.start(minutes)
+            return game
+        except Failure:
+            ended_as_it_started = game.process.poll() is not None and not game.state.read()
+            said = game.said()
+            game.stop()
+            if attempt == 2 or not ended_as_it_started:
+                raise
+            print("the program ended as it started (exit code %s); its output: %s; starting it once more"
+                  % (game.process.returncode, said), file=sys.stderr)
+            prefix.wait_idle()
+
+
+def image_rmse(a, b):
+    """The normalised root mean square error between two pictures of one size."""
+    result = subprocess.run([COMPARE, "-metric", "RMSE", a, b, "null:"], capture_output=True, text=True)
+    found = re.search(r"\(([0-9.e+-]+)\)", result.stderr)
+    if not found:
+        raise Failure("compare %s %s: %s" % (a, b, result.stderr.strip()))
+    return float(found.group(1))
+
+
+def crop_image(source, crop, path):
+    """The part crop (w, h, x, y) of a picture, into path."""
+    run_checked([CONVERT, source, "-crop", "%dx%d+%d+%d" % crop, "+repage", path])
+    return path
+
+
+def mean_colour(path, crop=None):
+    """(R, G, B) averages, 0 to 255, of a picture or its part crop (w, h, x, y)."""
+    args = [CONVERT, path] + (["-crop", "%dx%d+%d+%d" % crop, "+repage"] if crop else [])
+    out = run_checked(args + ["-resize", "1x1!", "-depth", "8", "txt:-"])
+    found = re.search(r"srgba?\((\d+),(\d+),(\d+)", out)
+    if not found:
+        raise Failure("no colour in %s: %s" % (path, out.strip()))
+    return tuple(int(v) for v in found.groups())
+
+
+def whole_screen(path):
+    """A screenshot of the whole X screen into path."""
+    run_checked([IMPORT, "-silent", "-window", "root", path])
+    return path
+
+
+def check_full_screen_title(game, title_picture, shot):
+    """Takes the game's picture into shot: the sky and the name of the title
+    picture (its top 640x200) match the picture the data was packed from,
+    within what 16-bit pixels and JPEG decoding change."""
+    game.picture(shot)
+    shown = crop_image(shot, (WIDTH, 200, 0, 0), os.path.join(game.work, "title-shown.png"))
+    wanted = crop_image(title_picture, (WIDTH, 200, 0, 0), os.path.join(game.work, "title-wanted.png"))
+    error = image_rmse(shown, wanted)
+    print("title colours in %s: normalised RMSE %.4f" % (os.path.basename(shot), error))
+    if error >= 0.06:
+        raise Failure("the title picture is not shown in %s (normalised RMSE %.4f from %s); %s"
+                      % (shot, error, title_picture, game.seen()))

@@ -33,40 +33,6 @@ def back_to_title(game):
     game.wait("state", "title")
 
 
-def play_round(game):
-    """Shoots across the view until the clock runs out, reloading when the
-    magazine is empty; each shot waits until the game has taken it. Returns
-    how many shots went off."""
-    game.click(320, 240)
-    game.wait("state", "playing")
-    shots = 0
-    while game.state.last("state") == "playing":
-        left = game.state.last("shots")
-        if left == "0":
-            game.click(320, 240, button=3)
-        else:
-            game.click(40 + (shots * 97) % 560, 120 + (shots * 53) % 260)
-            shots += 1
-        e2e.wait_for("the shot or reload to be taken (magazine %s)" % left,
-                     lambda: game.state.last("shots") != left or game.state.last("state") != "playing",
-                     2, game.seen)
-    return shots
-
-
-def round_score(game):
-    """The score the round ended with: the last one logged while it ran (the
-    score goes to the table as the round ends)."""
-    score, playing = 0, False
-    for _, _, what, value in game.state.read():
-        if what == "state" and value == "playing":
-            playing = True
-        elif what == "state" and playing:
-            return score
-        elif what == "score" and playing:
-            score = int(value)
-    raise e2e.Failure("the round did not end: %s" % game.seen())
-
-
 def stored_table(store):
     if not os.path.exists(store):
         raise e2e.Failure("the table was not stored when the game ended")
@@ -88,11 +54,13 @@ def main():
             game.start()
             builtin = board(game, "board-builtin")
             back_to_title(game)
-            shots = play_round(game)
+            game.click(320, 240)
+            game.wait("state", "playing")
+            shots = game.shoot_until_over()
             game.wait("state", "highscore")
             game.wait("curtain", "up")
             game.wait("name-entry")
-            score = round_score(game)
+            score = game.round_score()
             game.type("Robin")
             game.key("Return")
             game.wait("name-taken", "Robin")

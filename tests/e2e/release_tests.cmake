@@ -29,7 +29,6 @@ set_tests_properties(release.deb PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" 
                      SKIP_RETURN_CODE 77)
 
 add_test(NAME release.installer
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
-          bash ${CMAKE_CURRENT_SOURCE_DIR}/installer_test.sh ${SHOOTER_DIST_DIR}/shooter-${PROJECT_VERSION}-setup.exe
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/installer_test.py ${SHOOTER_DIST_DIR}/shooter-${PROJECT_VERSION}-setup.exe
           ${PROJECT_VERSION} ${SHOOTER_TITLE_PICTURE} ${CMAKE_CURRENT_BINARY_DIR}/shots)
-set_tests_properties(release.installer PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+set_tests_properties(release.installer PROPERTIES TIMEOUT 600 RESOURCE_LOCK wine SKIP_RETURN_CODE 77)

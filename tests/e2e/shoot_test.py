@@ -39,26 +39,6 @@ def changed_mask(shot, layer):
     return w, h, mask
 
 
-def blobs(w, h, mask):
-    """The connected changes, largest first, each a list of (x, y)."""
-    seen = bytearray(w * h)
-    found = []
-    for start in range(w * h):
-        if not mask[start] or seen[start]:
-            continue
-        seen[start] = 1
-        stack, blob = [start], []
-        while stack:
-            p = stack.pop()
-            blob.append((p % w, p // w))
-            for q in (p - 1, p + 1, p - w, p + w):
-                if 0 <= q < w * h and mask[q] and not seen[q] and abs(q % w - p % w) <= 1:
-                    seen[q] = 1
-                    stack.append(q)
-        found.append(blob)
-    return sorted(found, key=len, reverse=True)
-
-
 def inside_point(w, mask, blob):
     """The point of the blob nearest its middle whose square of INSIDE pixels
     around it changed everywhere; None when the blob has no such point."""
@@ -88,7 +68,7 @@ def main():
             game.wait("state", "playing")
             shot = game.picture(os.path.join(SHOTS, "figures-standing.png"))
             w, h, mask = changed_mask(shot, layer)
-            found = blobs(w, h, mask)
+            found = e2e.components(w, h, mask)
             targets = [b for b in found if len(b) >= 100]
             if not targets:
                 raise e2e.Failure("no figure stands in the view: the largest changes are %s pixels"

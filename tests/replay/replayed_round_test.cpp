@@ -372,13 +372,17 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
                 EXPECT_GT(std::stoi(value), lastScore) << line;
                 lastScore = std::stoi(value);
             }
-            if (what == "state" || what == "curtain" || what == "name-entry" || what == "name-taken") {
-                // The row the score reached is the table's business.
-                events.push_back(what == "name-entry" ? what : what + " " + value);
+            if (what == "round-over") {
+                EXPECT_EQ(std::stoi(value), recorded.offeredScore) << line;
+            }
+            if (what == "state" || what == "curtain" || what == "name-entry" || what == "name-taken" ||
+                what == "round-over") {
+                // The row and the score are checked on their own.
+                events.push_back(what == "name-entry" || what == "round-over" ? what : what + " " + value);
             }
         }
-        EXPECT_EQ(lastScore, recorded.offeredScore);
-        const std::vector<std::string> expected{"state title", "state playing", "state highscore", "curtain up",
+        EXPECT_LE(lastScore, recorded.offeredScore) << "a last hit may come in the frame the round ends";
+        const std::vector<std::string> expected{"state title", "state playing", "round-over", "state highscore", "curtain up",
                                                 "name-entry", "name-taken Rekorde", "state title"};
         ASSERT_GE(events.size(), expected.size());
         EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + static_cast<long>(expected.size())),

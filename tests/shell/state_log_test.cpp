@@ -36,7 +36,10 @@ TEST(StateLog, SaysEachChangeOnceWithItsFrameAndTick) {
         seen.shotsLeft = 9;
         seen.score = 500;
         log.afterFrame(seen, 1060);
+        // The clock runs out in the frame of a last hit: the table gets 700.
         seen.state = GameState::Highscore;
+        seen.score = 0;
+        seen.offeredScore = 700;
         log.afterFrame(seen, 1080);
         seen.curtainUp = true;
         seen.editRow = 2;
@@ -59,7 +62,9 @@ TEST(StateLog, SaysEachChangeOnceWithItsFrameAndTick) {
               "3 1040 state playing\n"
               "4 1060 score 500\n"
               "4 1060 shots 9\n"
+              "5 1080 round-over 700\n"
               "5 1080 state highscore\n"
+              "5 1080 score 0\n"
               "6 1100 curtain up\n"
               "6 1100 name-entry 2\n"
               "8 1140 name-taken Robin\n"
