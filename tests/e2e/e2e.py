@@ -153,8 +153,12 @@ class Game:
         self.log_path = os.path.join(work, "game.log")
         self.state = StateLog(os.path.join(work, "state-%d.log" % time.monotonic_ns()))
         self.output = open(self.log_path, "w")
+        # A session of its own: a test may stop the game (SIGSTOP), and a
+        # stopped process in a group the test shares, where that group has no
+        # parent outside it (as under ctest), is sent SIGHUP as soon as any
+        # helper program the test runs ends.
         self.process = subprocess.Popen(self.command(program, args), stdout=self.output, stderr=subprocess.STDOUT,
-                                        env=env)
+                                        env=env, start_new_session=True)
         self.window = None
 
     def command(self, program, args):

@@ -99,7 +99,10 @@ def catch_loading(game, work, minutes=5):
                 raise e2e.Failure("no loading screen: after %d steps of %d ms of its work the title stood finished "
                                   "(its edge %.3f from its colours, %.3f from grey) before a picture showed it grey; %s"
                                   % (steps, STEP * 1000, colour, grey, game.seen()))
-            if game.process.poll() is not None or time.monotonic() > deadline:
+            if game.process.poll() is not None:
+                raise e2e.Failure("the game ended while it was let on %d ms at a time, after %d steps: %s"
+                                  % (STEP * 1000, steps, game.seen()))
+            if time.monotonic() > deadline:
                 raise e2e.Failure("waited %g min (%d steps of %d ms of its work) for the loading screen; the last "
                                   "picture's edge was %.3f from grey and %.3f from the title's colours; %s"
                                   % (minutes, steps, STEP * 1000, grey, colour, game.seen()))
