@@ -48,7 +48,11 @@ def x_server(screen="1280x1024x24"):
     itself and tells it (-displayfd), so servers started at the same moment
     never race for a number. DISPLAY is set for the block."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", screen],
+    # -noreset: an X server starts over when its last client leaves, and a
+    # game started again at that moment (the next step of a test) may be
+    # refused the display.
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-screen", "0",
+                               screen],
                               pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     try:
@@ -157,9 +161,35 @@ class Game:
         # stopped process in a group the test shares, where that group has no
         # parent outside it (as under ctest), is sent SIGHUP as soon as any
         # helper program the test runs ends.
-        self.process = subprocess.Popen(self.command(program, args), stdout=self.output, stderr=subprocess.STDOUT,
-                                        env=env, start_new_session=True)
+        self._launch = (self.command(program, args), env)
+        self.process = self._run()
         self.window = None
+        self.relaunched = False
+
+    def _run(self):
+        command, env = self._launch
+        return subprocess.Popen(command, stdout=self.output, stderr=subprocess.STDOUT, env=env,
+                                start_new_session=True)
+
+    def _refused_display(self):
+        """True once, when the game ended at its start because the X server
+        refused it the display: it is then started once more, loudly. This
+        was seen a few times a day under load, with the server answering
+        others before and after; the cause is not known yet, and the output
+        says each time it happens."""
+        if self.relaunched or self.process.returncode != 1 or self.state.read():
+            return False
+        if "no display could be opened" not in self.said():
+            return False
+        answers = subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        print("e2e: the game was refused the display (%s); xdpyinfo on it now: %s; starting it once more"
+              % (self.said().splitlines()[-1], "answers" if answers.returncode == 0 else answers.stderr.strip()),
+              file=sys.stderr, flush=True)
+        self.relaunched = True
+        self.output.truncate(0)
+        self.output.seek(0)
+        self.process = self._run()
+        return True
 
     def command(self, program, args):
         return [program, "--state-log", self.state.path, *args]
@@ -211,7 +241,7 @@ class Game:
 
     def wait_window(self, minutes=2):
         def find():
-            if self.process.poll() is not None:
+            if self.process.poll() is not None and not self._refused_display():
                 raise Failure("the game ended before its window appeared: %s" % self.seen())
             ids = xdotool("search", "--name", "^Shooter$", check=False).split()
             return ids[-1] if ids else None

@@ -15,7 +15,9 @@ done
 [ $# -gt 0 ] || { echo "usage: xvfb_run.sh [-a] [-s \"SERVER ARGS\"] COMMAND..." >&2; exit 2; }
 
 number_file=$(mktemp)
-Xvfb -displayfd 3 -nolisten tcp "${server_args[@]}" 3>"$number_file" >/dev/null 2>&1 &
+# -noreset: the server would start over whenever its last client leaves, and
+# a program started again at that moment may be refused the display.
+Xvfb -displayfd 3 -nolisten tcp -noreset "${server_args[@]}" 3>"$number_file" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$number_file"' EXIT
 for _ in $(seq 1 300); do
