@@ -65,7 +65,7 @@ public:
     Surface image;
     std::unique_ptr<platform::VideoSurface> capturedFrame;
     std::int32_t newScore = 0;
-    bool inserted = false;
+    bool inserted = false;  // this showing has drawn the table (and offered newScore)
     bool done = false;
     std::int32_t editY = 0;
     std::int32_t editRow = -1;

@@ -13,7 +13,9 @@ StateLog::Seen StateLog::Seen::of(const Game& game) {
     seen.offeredScore = game.screen.highscores.newScore;
     seen.shotsLeft = game.screen.shotsLeft;
     const HighscoreTable& table = game.screen.highscores;
-    seen.curtainUp = game.state == GameState::Highscore && table.isUncovered();
+    // Up once a frame has drawn the table, not in the frame the curtain's last
+    // column left: that frame still shows the curtain.
+    seen.curtainUp = game.state == GameState::Highscore && table.inserted;
     seen.editRow = game.state == GameState::Highscore ? table.editRow : -1;
     for (std::int32_t i = 0; i < table.count && i < HighscoreTable::kCapacity; ++i) {
         seen.names.emplace_back(table.names[i], strnlen(table.names[i], HighscoreTable::kNameBytes));

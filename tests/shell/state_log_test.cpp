@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fakes/temporary_store.h"
+#include "loaded_game.h"
 #include "shell/state_log.h"
 
 namespace {
@@ -70,6 +71,39 @@ TEST(StateLog, SaysEachChangeOnceWithItsFrameAndTick) {
               "8 1140 name-taken Robin\n"
               "9 1160 display fullscreen\n"
               "9 1160 state title\n");
+}
+
+// A test types the name once the curtain is up and compares the board it
+// sees: the frame in which the curtain's last column leaves still shows the
+// curtain, so the curtain is up from the frame that draws the table.
+class StateLogGameTest : public LoadedGameTest {};
+
+TEST_F(StateLogGameTest, TheCurtainIsUpFromTheFrameThatDrawsTheTable) {
+    gamedata::Settings settings;
+    settings.roundMinutes = 0;
+    settings.roundSeconds = 1;
+    start(gamedata::gameFiles(settings));
+    game.onLeftClick(320, 240);
+    game.screen.score = 900;
+    for (int i = 0; i < 40 && game.state == GameState::Playing; ++i) {
+        clock.advance(250);
+        game.frame();
+    }
+    ASSERT_EQ(game.state, GameState::Highscore);
+    int frames = 0;
+    for (; !game.screen.highscores.isUncovered(); ++frames) {
+        ASSERT_LT(frames, 400) << "the curtain does not open";
+        EXPECT_FALSE(StateLog::Seen::of(game).curtainUp) << "frame " << frames;
+        clock.advance(20);
+        game.frame();
+    }
+    EXPECT_FALSE(StateLog::Seen::of(game).curtainUp) << "the frame that opened the curtain drew it";
+    EXPECT_EQ(StateLog::Seen::of(game).editRow, -1);
+    clock.advance(20);
+    game.frame();
+    const StateLog::Seen seen = StateLog::Seen::of(game);
+    EXPECT_TRUE(seen.curtainUp);
+    EXPECT_GE(seen.editRow, 0) << "a row takes the name from the frame the curtain is up";
 }
 
 TEST(StateLog, AFolderThatCannotBeWrittenIsNoLog) {
