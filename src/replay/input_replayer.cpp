@@ -23,6 +23,10 @@ const char* eventName(const ReplayEvent& event) {
     return "the end";
 }
 
+bool isViewerClose(const platform::Message& m) {
+    return m.id == platform::WM_CLOSE || (m.id == platform::WM_SYSCOMMAND && (m.wParam & 0xFFF0) == platform::SC_CLOSE);
+}
+
 }  // namespace
 
 InputReplayer::InputReplayer(platform::WindowSystem& inner, ReplayReader& reader, Pace pace)
@@ -31,6 +35,12 @@ InputReplayer::InputReplayer(platform::WindowSystem& inner, ReplayReader& reader
     platform::setRandomSource([this] { return draw(); });
     ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
         if (!viewerPolling_) return std::nullopt;
+        // The viewer's close (the close box, Alt+F4, the close command) stops
+        // the replay: it neither reaches the game nor destroys its window.
+        if (isViewerClose(m)) {
+            outcome_ = Outcome::StoppedByViewer;
+            return platform::MessageResult{0};
+        }
         return this->inner().defWindowProc(m.window, m.id, m.wParam, m.lParam);
     });
 }
@@ -75,14 +85,14 @@ void InputReplayer::outOfStep(const char* wanted) {
 }
 
 void InputReplayer::watchViewer() {
-    for (;;) {
-        viewerPolling_ = true;
-        const bool waiting = !stopping() && inner().peekMessage();
+    // Whatever the default handling of the viewer's messages sends to the
+    // window (a close, a maximise, a size) goes through the gate too, so the
+    // gate stays shut until the queue is empty.
+    viewerPolling_ = true;
+    while (!stopping() && inner().peekMessage()) {
         platform::Message m;
-        const bool got = waiting && inner().getMessage(m);
-        viewerPolling_ = false;
-        if (!waiting) return;
-        if (!got || m.id == platform::WM_CLOSE || (m.id == platform::WM_KEYDOWN && m.wParam == platform::VK_ESCAPE)) {
+        if (!inner().getMessage(m) || isViewerClose(m) ||
+            (m.id == platform::WM_KEYDOWN && m.wParam == platform::VK_ESCAPE)) {
             outcome_ = Outcome::StoppedByViewer;
         } else if (m.window != 0) {
             // The game never sees the viewer's messages, but the window still
@@ -92,6 +102,7 @@ void InputReplayer::watchViewer() {
             inner().defWindowProc(m.window, m.id, m.wParam, m.lParam);
         }
     }
+    viewerPolling_ = false;
 }
 
 void InputReplayer::paceTo(std::uint32_t tick) {

@@ -102,6 +102,8 @@ public:
 
     // A replay's viewer minimises the window at that frame, and restores it 40 frames later.
     int minimiseAt = -1;
+    // A replay's viewer presses Alt+F4 at that frame.
+    int altF4At = -1;
 
     // What the script made happen in the recorded round.
     int hits = 0, misses = 0, reloads = 0;
@@ -117,6 +119,7 @@ private:
         if (game().state == GameState::Highscore && offeredScore_ < 0) offeredScore_ = game().screen.highscores.newScore;
         if (game().state == GameState::Title && offeredScore_ >= 0 && table_.empty()) table_ = game().screen.highscores.text();
         if (frameCount_ == escapeAt_) post(WM_KEYDOWN, VK_ESCAPE);
+        if (frameCount_ == altF4At) post(WM_SYSKEYDOWN, VK_F4);
         if (frameCount_ == paintAt_) windows.needsPaint = true;
         if (minimiseAt >= 0 && frameCount_ == minimiseAt) {
             windows.minimised = true;
@@ -432,6 +435,16 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_EQ(stopped.exitCode, 0) << "Escape ends a replay as the viewer wants";
         EXPECT_EQ(run.err(), "");
         EXPECT_LE(stopped.frameCount, 101);
+    }
+    {
+        // Alt+F4 stops it the same way: the close it becomes is the viewer's,
+        // never the game's, which would end and leave the replay without a window.
+        PlayedProgram run(false);
+        run.altF4At = 100;
+        const Observed closed = replayFast(run, recording());
+        EXPECT_EQ(closed.exitCode, 0) << run.err();
+        EXPECT_EQ(run.err(), "");
+        EXPECT_LE(closed.frameCount, 101);
     }
     {
         // A recording whose game drew one random number less than this one
