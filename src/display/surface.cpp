@@ -117,6 +117,13 @@ void writeSpan(std::uint8_t* px, const std::uint8_t* bgr, std::int32_t n, std::i
     }
 }
 
+// Whether the layout's key colour is known: 32 and 24 bits, and 16 bits as
+// 5-6-5 or 5-5-5.
+bool hasKnownKey(const platform::PixelFormat& f) {
+    return f.bitCount == 32 || f.bitCount == 24 ||
+           (f.bitCount == 16 && (isLayout(f, platform::kFormat565) || isLayout(f, platform::kFormat555)));
+}
+
 // Whether pixel x of a row holds the key colour; a 16-bit layout of no
 // known kind has none.
 bool isKeyPixel(const std::uint8_t* line, std::int32_t x, const platform::PixelFormat& f) {
@@ -410,8 +417,10 @@ std::int32_t Surface::solidRowsFrom() const {
         if (tiles_[i]->lockReadOnly(locked)) {
             const std::int32_t n = std::min(t.width, locked.width);
             const std::int32_t rows = std::min(t.height, locked.height);
-            // A tile whose pixels fall short of its place covers nothing.
-            bool solid = n == t.width && rows == t.height;
+            // A tile whose pixels fall short of its place covers nothing, and
+            // neither does one of a layout whose key colour is not known: what
+            // it leaves out of a blit would show the frame before.
+            bool solid = n == t.width && rows == t.height && hasKnownKey(locked.format);
             for (std::int32_t y = rows - 1; solid && y >= 0; --y) {
                 const std::uint8_t* line = locked.pixels + static_cast<std::ptrdiff_t>(locked.pitch) * y;
                 for (std::int32_t x = 0; solid && x < n; ++x) solid = !isKeyPixel(line, x, locked.format);

@@ -434,4 +434,13 @@ TEST(SurfaceLayout, UnknownSixteenBitLayoutMasksWithZero) {
     EXPECT_EQ(pixelAt(*target, 1, 0), 0u);
 }
 
+// The layers below a picture are left out where its rows are solid; in a
+// layout whose key is not known no row can be told solid.
+TEST(SurfaceLayout, UnknownSixteenBitLayoutHasNoSolidRows) {
+    PrefilledDevice device(PixelFormat{16, 0x001F, 0x07E0, 0xF800}, 0x1234);
+    Surface s;
+    ASSERT_TRUE(s.create(2, 3, &device));
+    EXPECT_EQ(s.solidRowsFrom(), 3);
+}
+
 }  // namespace
