@@ -9,9 +9,10 @@ set(SHOOTER_ICO ${CMAKE_BINARY_DIR}/shooter.ico)
 find_program(ICOTOOL icotool REQUIRED)
 add_custom_command(
   OUTPUT ${SHOOTER_ICO}
-  COMMAND ${ICOTOOL} -c -o ${SHOOTER_ICO} ${SHOOTER_HOST_ICONS}/icon-48.png ${SHOOTER_HOST_ICONS}/icon-128.png
-          --raw=${SHOOTER_HOST_ICONS}/icon-256.png
-  DEPENDS ${SHOOTER_HOST_ICONS}/icon-48.png ${SHOOTER_HOST_ICONS}/icon-128.png ${SHOOTER_HOST_ICONS}/icon-256.png
+  COMMAND ${ICOTOOL} -c -o ${SHOOTER_ICO} ${SHOOTER_HOST_ICONS}/icon-32.png ${SHOOTER_HOST_ICONS}/icon-48.png
+          ${SHOOTER_HOST_ICONS}/icon-128.png --raw=${SHOOTER_HOST_ICONS}/icon-256.png
+  DEPENDS ${SHOOTER_HOST_ICONS}/icon-32.png ${SHOOTER_HOST_ICONS}/icon-48.png ${SHOOTER_HOST_ICONS}/icon-128.png
+          ${SHOOTER_HOST_ICONS}/icon-256.png
   COMMENT "Making the program's icon"
   VERBATIM)
 

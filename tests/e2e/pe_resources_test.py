@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Windows program's resources, read back from shooter.exe with wrestool:
-the icon is the game's icon drawings (48, 128 and the 256-pixel PNG as drawn),
-and the version resource carries the release's version, name and publisher.
+one icon group, 103, in German (1031), of the game's icon drawings (32, 48,
+128 and the 256-pixel PNG as drawn), the version resource with the release's
+version, name and publisher, and nothing else (no menu, no second icon).
 
     pe_resources_test.py SHOOTER_EXE ICON_FOLDER VERSION
 """
@@ -25,6 +26,16 @@ def resource(kind):
                           check=True, capture_output=True).stdout
 
 
+# "--type=14 --name=103 --language=1031 [type=group_icon ...]"
+listing = subprocess.run(["wrestool", "-l", exe], check=True, capture_output=True, text=True).stdout
+entries = [dict(part[2:].split("=", 1) for part in line.split()[:3]) for line in listing.splitlines()]
+groups = [(e["name"], e["language"]) for e in entries if e["type"] == "14"]
+check(groups == [("103", "1031")], f"icon groups (name, language) {groups}, expected [('103', '1031')]")
+images = [e["language"] for e in entries if e["type"] == "3"]
+check(images == ["1031"] * 4, f"icon images in languages {images}, expected four in 1031")
+others = sorted({e["type"] for e in entries} - {"3", "14"})
+check(others == ["16"], f"resource types besides the icon {others}, expected only the version (16):\n{listing}")
+
 with tempfile.TemporaryDirectory() as work:
     # The icon group, put back together as an .ico file by wrestool.
     ico = os.path.join(work, "shooter.ico")
@@ -33,7 +44,7 @@ with tempfile.TemporaryDirectory() as work:
     listing = subprocess.run(["icotool", "-l", ico], capture_output=True, text=True).stdout
     sizes = sorted(int(part.split("=")[1]) for line in listing.splitlines()
                    for part in line.split() if part.startswith("--width="))
-    check(sizes == [48, 128, 256], f"icon sizes {sizes}, expected [48, 128, 256]:\n{listing}")
+    check(sizes == [32, 48, 128, 256], f"icon sizes {sizes}, expected [32, 48, 128, 256]:\n{listing}")
     subprocess.run(["icotool", "-x", "-o", work, ico], check=True, capture_output=True)
     big = [name for name in os.listdir(work) if name.endswith("_256x256x32.png")]
     with open(os.path.join(icons, "icon-256.png"), "rb") as f:
@@ -64,4 +75,4 @@ for failure in failures:
     print("FAIL:", failure, file=sys.stderr)
 if failures:
     sys.exit(1)
-print(f"PE resources of {exe}: icon 48/128/256, version {version}")
+print(f"PE resources of {exe}: icon 103 (1031) of 32/48/128/256, version {version}")

@@ -10,6 +10,9 @@
 namespace platform {
 namespace {
 
+// The icon group of the program's resources (packaging/windows/shooter.rc.in).
+constexpr WORD kIconResource = 103;
+
 Rect fromRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 
 // The game's window icon as a system icon: 32-bit colour with its own alpha.
@@ -90,13 +93,20 @@ LRESULT CALLBACK Win32WindowSystem::systemProcedure(HWND window, UINT id, WPARAM
 }
 
 bool Win32WindowSystem::registerClass(const std::string& className, WindowProcedure procedure) {
-    if (icon_ == nullptr) icon_ = makeIcon(windowIcon());
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    // The icon of the program's resources; a program built without them
+    // makes it from the pixels it carries.
+    HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
+    if (icon == nullptr) {
+        if (icon_ == nullptr) icon_ = makeIcon(windowIcon());
+        icon = icon_;
+    }
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     windowClass.lpfnWndProc = &systemProcedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hIcon = icon_ ? icon_ : LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon ? icon : LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
     windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = className.c_str();
