@@ -25,7 +25,6 @@ public:
 
     platform::VideoDevice* directDraw() const { return directDraw_.get(); }
     platform::VideoSurface* backBuffer() const { return backBuffer_; }
-    bool isFullscreen() const { return fullscreen_; }
 
 private:
     void presentWindowed();

@@ -69,8 +69,6 @@ public:
 
     // Output channels (1 or 2) and rate; false and unchanged otherwise.
     bool setOutput(std::uint16_t channels, std::uint32_t rate);
-    std::uint16_t outputChannels() const { return outChannels_; }
-    std::uint32_t outputRate() const { return outRate_; }
     void setForeground(bool foreground) { foreground_ = foreground; }
 
     // Fills frames of interleaved output and advances every playing voice.

@@ -68,8 +68,6 @@ public:
     void finish();
     // How the replayed game went so far.
     GameSummary summary() const;
-    // The summary the recording holds, once finish() has read it.
-    const std::optional<GameSummary>& recordedSummary() const { return recordedSummary_; }
     std::uint64_t checkpointsMatched() const { return checkpointsMatched_; }
     // The recording carries checkpoints (format version 2 on).
     bool checks() const { return reader_.header().version >= 2; }
@@ -82,7 +80,6 @@ public:
     const std::string& problem() const { return problem_; }
     // The recorded game's exit code, once Finished.
     std::int32_t recordedExitCode() const { return exitCode_; }
-    std::uint64_t framesPlayed() const { return frames_; }
 
 private:
     bool stopping() const { return outcome_ != Outcome::Playing; }

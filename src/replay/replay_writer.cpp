@@ -138,7 +138,6 @@ void ReplayWriter::flush() {
         return;
     }
     good_ = std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size() && std::fflush(out_) == 0;
-    if (good_) written_ += pending_.size();
     pending_.clear();
 }
 

@@ -30,7 +30,6 @@ public:
 
     // False once a write failed; the game goes on unrecorded.
     bool good() const { return good_; }
-    std::uint64_t bytesWritten() const { return written_; }
 
 private:
     void put(std::uint8_t byte) { pending_.push_back(static_cast<char>(byte)); }
@@ -43,7 +42,6 @@ private:
     std::uint32_t lastTick_;
     std::int32_t lastX_ = 0;
     std::int32_t lastY_ = 0;
-    std::uint64_t written_ = 0;
     bool good_ = true;
 };
 

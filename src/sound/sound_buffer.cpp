@@ -28,7 +28,6 @@ bool SoundBuffer::create(SoundSource& source, const SoundDevice& device) {
     buffer_ = device.createBuffer(format, static_cast<std::uint32_t>(bytes), false);
     if (!buffer_) return false;
     lengthMs_ = source.lengthMs();
-    sampleRate_ = format.samplesPerSec;
     bytesPerSecond_ = format.avgBytesPerSec;
     return true;
 }
@@ -72,6 +71,5 @@ void SoundBuffer::unload() {
 void SoundBuffer::enterEmpty() {
     state_ = State::Empty;
     lengthMs_ = 0;
-    sampleRate_ = 0;
     bytesPerSecond_ = 0;
 }

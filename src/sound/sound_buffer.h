@@ -32,8 +32,6 @@ public:
     State state() const { return state_; }
     bool looping() const { return looping_; }
     std::int32_t lengthMs() const { return lengthMs_; }
-    std::uint32_t sampleRate() const { return sampleRate_; }
-    std::uint32_t bytesPerSecond() const { return bytesPerSecond_; }
 
 private:
     bool create(SoundSource& source, const SoundDevice& device);
@@ -44,6 +42,5 @@ private:
     State state_ = State::Empty;
     bool looping_ = false;
     std::int32_t lengthMs_ = 0;
-    std::uint32_t sampleRate_ = 0;
     std::uint32_t bytesPerSecond_ = 0;
 };

@@ -25,7 +25,6 @@ public:
     bool initialize(platform::WindowHandle window);
     // Ends the output; buffers made before stay harmless. Safe to call twice.
     void release();
-    bool isReady() const { return factory_ != nullptr; }
 
     // Null without an output or for a record that is not a sound.
     std::unique_ptr<SoundSource> createSource(ArchiveStream* stream) const;

@@ -40,7 +40,6 @@ public:
 
     State state() const { return state_; }
     bool isLoaded() const { return state_ != State::Empty; }
-    std::uint32_t bufferBytes() const { return bufferBytes_; }
     std::uint64_t dataEnd() const { return dataEnd_; }
     std::uint64_t played() const { return played_; }
     std::uint32_t writePos() const { return writePos_; }

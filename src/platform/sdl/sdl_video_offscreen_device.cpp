@@ -24,7 +24,6 @@ bool SdlVideoOffscreenDevice::setDisplayMode(std::int32_t width, std::int32_t he
     }
     screenWidth_ = width;
     screenHeight_ = height;
-    modeChanged_ = true;
     return true;
 }
 

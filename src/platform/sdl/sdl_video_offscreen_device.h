@@ -17,18 +17,15 @@ public:
     PixelFormat displayFormat() const override { return format_; }
     bool setCooperativeLevel(WindowHandle window, bool exclusiveFullscreen) override;
     bool setDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
-    void restoreDisplayMode() override { modeChanged_ = false; }
+    void restoreDisplayMode() override {}
     std::unique_ptr<VideoSurface> createPrimarySurface(std::int32_t backBufferCount) override;
     std::unique_ptr<VideoSurface> createSurface(std::int32_t width, std::int32_t height) override;
     std::unique_ptr<VideoClipper> createClipper() override;
     void clientToScreen(WindowHandle, std::int32_t&, std::int32_t&) override {}
 
-    bool modeChanged() const { return modeChanged_; }
-
 private:
     PixelFormat format_;
     bool exclusive_ = false;
-    bool modeChanged_ = false;
     std::int32_t screenWidth_ = 640;
     std::int32_t screenHeight_ = 480;
 };

@@ -70,7 +70,6 @@ bool SdlMemoryPrimary::flip() {
     std::memcpy(back.pixels, spare_.data(), bytes);
     backBuffer_->unlock();
     screen_->unlock();
-    ++flips_;
     return true;
 }
 

@@ -63,13 +63,10 @@ public:
     bool flip() override;
     bool setClipper(VideoClipper*) override { return true; }
 
-    int flipCount() const { return flips_; }
-
 private:
     std::unique_ptr<SdlVideoSurface> screen_;
     std::unique_ptr<SdlVideoSurface> backBuffer_;
     std::vector<std::uint8_t> spare_;
-    int flips_ = 0;
 };
 
 }  // namespace platform
