@@ -21,7 +21,7 @@ namespace {
 // of the game's state.
 class PageNews {
 public:
-    void between(GameState state) {
+    void tellBetweenFrames(GameState state) {
         if (!loadingChecked_) {
             loadingChecked_ = true;
             if (state == GameState::Loading || state == GameState::Unloaded) platform::pageLoadingStopped();
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     platform::setSleepHook([&](std::uint32_t milliseconds) {
         const GameState state = program.game().state;
         timer.waitStarts(state);
-        news.between(state);
+        news.tellBetweenFrames(state);
         platform::systemSleep(milliseconds);
         timer.waitEnded();
     });

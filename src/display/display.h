@@ -12,6 +12,10 @@
 // buffer belongs to a flip chain and presenting flips.
 class Display {
 public:
+    // The screen the game takes full screen, and the picture it composes.
+    static constexpr std::int32_t kModeWidth = 640;
+    static constexpr std::int32_t kModeHeight = 480;
+
     explicit Display(platform::VideoSystem* video);
     ~Display();
     Display(const Display&) = delete;

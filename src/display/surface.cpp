@@ -252,8 +252,7 @@ bool Surface::unlock() {
     return true;
 }
 
-void Surface::walkRow(RowOp op, const std::uint8_t* in, std::int32_t inStep, std::uint8_t* out, std::int32_t y,
-                      bool flag) {
+void Surface::walkRow(RowOp op, const std::uint8_t* in, std::int32_t inStep, std::uint8_t* out, std::int32_t y) {
     if (tiles_.empty()) return;
     if (op != RowOp::Mask) format_ = tileLocks_[0].format;
     const Layout16 layout = isLayout(format_, platform::kFormat565)   ? Layout16::Rgb565
@@ -281,10 +280,11 @@ void Surface::walkRow(RowOp op, const std::uint8_t* in, std::int32_t inStep, std
         std::uint8_t* line = locked.pixels + static_cast<std::ptrdiff_t>(locked.pitch) * ty +
                              static_cast<std::ptrdiff_t>(tx) * bytesPerPixel;
         const std::size_t first = static_cast<std::size_t>(x0);
-        if (op == RowOp::Write) {
-            writeSpan(line, in + first * static_cast<std::size_t>(inStep), n, inStep, bits, layout, flag);
-        } else if (op == RowOp::Read) {
-            readSpan(line, out + first * 3, n, bits, layout, flag);
+        if (op == RowOp::Write || op == RowOp::WriteAvoidingKey) {
+            writeSpan(line, in + first * static_cast<std::size_t>(inStep), n, inStep, bits, layout,
+                      op == RowOp::WriteAvoidingKey);
+        } else if (op == RowOp::Read || op == RowOp::ReadMirrored) {
+            readSpan(line, out + first * 3, n, bits, layout, op == RowOp::ReadMirrored);
         } else {
             maskSpan(line, in + first, n, bits, layout);
         }
@@ -294,7 +294,7 @@ void Surface::walkRow(RowOp op, const std::uint8_t* in, std::int32_t inStep, std
 bool Surface::writeRow(const std::uint8_t* row, std::int32_t y, bool avoidKey, std::int32_t bytesPerPixel) {
     if (!row || (bytesPerPixel != 3 && bytesPerPixel != 4)) return false;
     try {
-        walkRow(RowOp::Write, row, bytesPerPixel, nullptr, y, avoidKey);
+        walkRow(avoidKey ? RowOp::WriteAvoidingKey : RowOp::Write, row, bytesPerPixel, nullptr, y);
     } catch (const GameError&) {
         return false;
     }
@@ -304,7 +304,7 @@ bool Surface::writeRow(const std::uint8_t* row, std::int32_t y, bool avoidKey, s
 bool Surface::readRow(std::uint8_t* row, std::int32_t y, bool mirror) {
     if (!row) return false;
     try {
-        walkRow(RowOp::Read, nullptr, 0, row, y, mirror);
+        walkRow(mirror ? RowOp::ReadMirrored : RowOp::Read, nullptr, 0, row, y);
     } catch (const GameError&) {
         return false;
     }
@@ -314,7 +314,7 @@ bool Surface::readRow(std::uint8_t* row, std::int32_t y, bool mirror) {
 bool Surface::applyMaskRow(const std::uint8_t* mask, std::int32_t y) {
     if (!mask) return false;
     try {
-        walkRow(RowOp::Mask, mask, 1, nullptr, y, false);
+        walkRow(RowOp::Mask, mask, 1, nullptr, y);
     } catch (const GameError&) {
         return false;
     }

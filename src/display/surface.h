@@ -68,10 +68,10 @@ public:
     const platform::PixelFormat& recordedFormat() const { return format_; }
 
 private:
-    enum class RowOp { Write, Read, Mask };
+    enum class RowOp { Write, WriteAvoidingKey, Read, ReadMirrored, Mask };
     bool drawCut(platform::VideoSurface* target, const platform::Rect* clip, float x, float y, bool keyed,
                  float scalePercent, std::int32_t bottom) const;
-    void walkRow(RowOp op, const std::uint8_t* in, std::int32_t inStep, std::uint8_t* out, std::int32_t y, bool flag);
+    void walkRow(RowOp op, const std::uint8_t* in, std::int32_t inStep, std::uint8_t* out, std::int32_t y);
     std::uint32_t keyFor(const platform::PixelFormat& tileFormat) const;
 
     platform::VideoDevice* device_ = nullptr;

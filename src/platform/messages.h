@@ -84,9 +84,6 @@ constexpr WParam VK_NUMPAD0 = 0x60;
 constexpr WParam VK_F1 = 0x70;
 constexpr WParam VK_F4 = 0x73;
 
-// Character codes (WM_CHAR / WM_SYSCHAR wParam).
-constexpr WParam CHAR_RETURN = 0x0D;
-
 // Window styles. Only the two sets the game switches between matter.
 constexpr std::uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr std::uint32_t WS_POPUP = 0x80000000;

@@ -142,7 +142,7 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
             if (game_.state == GameState::Highscore) game_.screen.highscores.onChar(static_cast<std::int32_t>(wParam));
             break;
         case WM_SYSCHAR:
-            if (wParam == CHAR_RETURN) windows_.postMessage(window, WM_SYSCOMMAND, game_.fullscreen ? SC_RESTORE : SC_MAXIMIZE, 0);
+            if (wParam == static_cast<WParam>(kCharReturn)) windows_.postMessage(window, WM_SYSCOMMAND, game_.fullscreen ? SC_RESTORE : SC_MAXIMIZE, 0);
             break;
         case WM_SYSCOMMAND:
             if (wParam == SC_MAXIMIZE) {
@@ -189,7 +189,7 @@ void Application::reloadForMode(bool fullscreen) {
     game_.world.clear();
     game_.screen.releaseAll();
     game_.display.release(false);
-    game_.display.create(game_.window, fullscreen, 640, 480);
+    game_.display.create(game_.window, fullscreen, Display::kModeWidth, Display::kModeHeight);
     game_.loadSettings();
     game_.loadAssets();
 }

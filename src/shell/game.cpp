@@ -73,7 +73,7 @@ void Game::shoot(std::int32_t x, std::int32_t y) {
         return;
     }
     const std::int32_t occluder = background.layerAt(x, y);
-    for (std::int32_t layer = 5; layer >= 0; --layer) {
+    for (std::int32_t layer = FigureWorld::kTopLayer; layer >= 0; --layer) {
         if (world.hitLayer(layer, x, y, 0, 0, occluder, screen)) {
             screen.useShot();
             return;

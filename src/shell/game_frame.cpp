@@ -61,11 +61,13 @@ void Game::drawPlayPicture(platform::VideoSurface* target, platform::Rect* clip)
     const std::int32_t widest = background.widestLayerWidth();
     const std::uint32_t t = platform::tickCount();
     // Layers that cover the whole view leave nothing of the grey to be seen.
-    if (!background.beginFrame(*clip, scrollX, 5, screen.width, screen.height)) {
+    if (!background.beginFrame(*clip, scrollX, FigureWorld::kTopLayer, screen.width, screen.height)) {
         Surface::fillGrey(target, clip);
+        // No landscape: its name where it would be, centred by the label's
+        // width in the small font.
         screen.drawPlaceholder(target, clip, "Parallax   Hintergrund", 264);
     }
-    for (std::int32_t i = 0; i <= 5; ++i) {
+    for (std::int32_t i = 0; i <= FigureWorld::kTopLayer; ++i) {
         const float f = background.drawLayer(target, clip, scrollX, false, i, screen.width, screen.height);
         world.updateLayer(i, t, f, scrollX, target, clip, widest, screen.width, screen.bigFont);
     }

@@ -24,6 +24,10 @@ public:
     FigureWorld(const FigureWorld&) = delete;
     FigureWorld& operator=(const FigureWorld&) = delete;
 
+    // Figures walk on layers 0 (the farthest) to this one (the nearest), each
+    // in front of the landscape picture of the same index.
+    static constexpr std::int32_t kTopLayer = 5;
+
     // Reads the whole figure file: "F1" type count, the type blocks, "F4"
     // animation count, the animation blocks each closed by an "F6" id.
     // Starts from empty; what a failed load read stays until the next clear.

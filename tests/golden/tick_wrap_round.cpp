@@ -80,7 +80,7 @@ private:
         switch (game().state) {
             case GameState::Title:
                 // Back in full screen after the switch, then the second round.
-                if (rounds_ == 1 && switchedBack_ == 0) post(WM_SYSCHAR, CHAR_RETURN);
+                if (rounds_ == 1 && switchedBack_ == 0) post(WM_SYSCHAR, kCharReturn);
                 if (rounds_ == 1 && ++switchedBack_ == 30) {
                     click(320, 240);
                     ++rounds_;
@@ -95,7 +95,7 @@ private:
                 if (leaving_) break;
                 if (game().screen.highscores.isUncovered() && ++uncovered_ == 3) {
                     for (const char c : std::string("Wrap")) post(WM_CHAR, static_cast<WParam>(c));
-                    post(WM_CHAR, CHAR_RETURN);
+                    post(WM_CHAR, kCharReturn);
                     post(WM_KEYDOWN, VK_ESCAPE);  // to the end screen
                     leaving_ = true;
                 }
@@ -118,7 +118,7 @@ private:
         if (p == 700) post(WM_MOUSEMOVE, 0, pointParam(0, 240));
         if (p == 760) post(WM_MOUSEMOVE, 0, pointParam(320, 240));
         // Alt+Enter to the framed window, which ends the first round.
-        if (rounds_ == 1 && p == 1000) post(WM_SYSCHAR, CHAR_RETURN);
+        if (rounds_ == 1 && p == 1000) post(WM_SYSCHAR, kCharReturn);
         if ((p >= 600 && p < 760) || p % 15 != 0) return;
         std::int32_t x = 0, y = 0;
         if (!game().screen.hasShots()) {

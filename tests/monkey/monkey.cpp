@@ -234,7 +234,7 @@ private:
             // Alt+Enter, as the desktop's key events become it; F11 is the same request alone.
             const bool altEnter = player_.oneIn(2);
             if (altEnter) windows.script(WM_SYSKEYDOWN, VK_RETURN, 1);
-            windows.script(WM_SYSCHAR, CHAR_RETURN, 1);
+            windows.script(WM_SYSCHAR, kCharReturn, 1);
             if (altEnter) windows.script(WM_SYSKEYUP, VK_RETURN, 1 | (3u << 30));
         }
     }
