@@ -10,6 +10,11 @@
 // and its mean frame in rounds), data-sound-foreground (1 while the game's
 // effects are heard, 0 while the page is in the background) and
 // data-game (the game's state: "title", "playing", "highscore", ...).
+// Opened with the query parameter state-log (index.html?state-log), the page
+// starts the game with --state-log /state.log: the game writes a line for each
+// change of its state into that file of the module's file system, where
+// Module.FS.readFile("/state.log", {encoding: "utf8"}) reads it. Without the
+// parameter the game starts without arguments.
 "use strict";
 
 (function () {
@@ -17,6 +22,7 @@
   const PICTURE_HEIGHT = 480;
   const DATA_FILE = "/data/shooter.zip";  // where the game looks (platform/web/web_page.h)
   const STORE_FOLDER = "/store";
+  const STATE_LOG_FILE = "/state.log";  // written only when the address asks for it
   // A browser that never answers about its storage still gets its game.
   const STORE_PATIENCE_MS = 5000;
   // The game's states by number (shell/game_state.h).
@@ -216,6 +222,11 @@
     }
   }
 
+  // Whoever drives the page asks for the game's state log in its address.
+  function gameArguments() {
+    return new URLSearchParams(window.location.search).has("state-log") ? ["--state-log", STATE_LOG_FILE] : [];
+  }
+
   async function start() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
       showMessage("Dieser Browser kann kein WebAssembly ausführen; das Spiel braucht einen Browser, der es kann.");
@@ -241,6 +252,7 @@
     window.Module = {
       canvas: canvas,
       wasmBinary: module,
+      arguments: gameArguments(),
       preRun: [function () { prepareFiles(data); }],
       onRuntimeInitialized: function () {
         progress.hidden = true;

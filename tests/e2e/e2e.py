@@ -117,6 +117,10 @@ class StateLog:
                 self._offset = f.tell()
         except FileNotFoundError:
             return self.lines
+        return self._take(text)
+
+    def _take(self, text):
+        """Adds the lines text completes (it follows what was read before); returns all lines."""
         text = self._partial + text
         *complete, self._partial = text.split("\n")
         for line in complete:
@@ -837,7 +841,8 @@ def mean_colour(path, crop=None):
     """(R, G, B) averages, 0 to 255, of a picture or its part crop (w, h, x, y)."""
     args = [CONVERT, path] + (["-crop", "%dx%d+%d+%d" % crop, "+repage"] if crop else [])
     out = run_checked(args + ["-resize", "1x1!", "-depth", "8", "txt:-"])
-    found = re.search(r"srgba?\((\d+),(\d+),(\d+)", out)
+    # "0,0: (12,34,56)  #0C2238  srgb(12,34,56)"; black and white go by their names.
+    found = re.search(r"^0,0: \((\d+),(\d+),(\d+)", out, re.M)
     if not found:
         raise Failure("no colour in %s: %s" % (path, out.strip()))
     return tuple(int(v) for v in found.groups())
@@ -849,15 +854,42 @@ def whole_screen(path):
     return path
 
 
-def check_full_screen_title(game, title_picture, shot):
+def check_full_screen_title(game, title_picture, shot, minutes=1):
     """Takes the game's picture into shot: the sky and the name of the title
     picture (its top 640x200) match the picture the data was packed from,
-    within what 16-bit pixels and JPEG decoding change."""
-    game.picture(shot)
-    shown = crop_image(shot, (WIDTH, 200, 0, 0), os.path.join(game.work, "title-shown.png"))
+    within what 16-bit pixels and JPEG decoding change. A window that has
+    just changed its place may stand on the screen a moment before the
+    game's next frame fills it: the picture is taken again until it shows
+    the title, for at most a minute."""
     wanted = crop_image(title_picture, (WIDTH, 200, 0, 0), os.path.join(game.work, "title-wanted.png"))
-    error = image_rmse(shown, wanted)
-    print("title colours in %s: normalised RMSE %.4f" % (os.path.basename(shot), error))
-    if error >= 0.06:
-        raise Failure("the title picture is not shown in %s (normalised RMSE %.4f from %s); %s"
-                      % (shot, error, title_picture, game.seen()))
+    error = [None]
+
+    def shown():
+        game.picture(shot)
+        error[0] = image_rmse(crop_image(shot, (WIDTH, 200, 0, 0), os.path.join(game.work, "title-shown.png")), wanted)
+        return error[0] < 0.06
+
+    wait_for("the title picture in %s" % shot, shown, minutes,
+             lambda: "normalised RMSE %.4f from %s; %s" % (error[0], title_picture, game.seen()))
+    print("title colours in %s: normalised RMSE %.4f" % (os.path.basename(shot), error[0]))
+
+
+# A state log that is no file of this machine (a browser page keeps it in
+# its module's file system): its text comes from a function, and the waits
+# go on from line to line as with a file.
+
+class StateLogText(StateLog):
+    """A state log whose whole text so far text() gives ('' while there is
+    none); where names it in messages."""
+
+    def __init__(self, text, where):
+        super().__init__(where)
+        self._text = text
+
+    def read(self):
+        text = self._text()
+        if len(text) < self._offset:
+            raise Failure("the state log %s went from %d characters back to %d: the program started over"
+                          % (self.path, self._offset, len(text)))
+        unread, self._offset = text[self._offset:], len(text)
+        return self._take(unread)

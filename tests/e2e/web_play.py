@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """The game in a real browser, played as a player would: headless Chromium
-(through its WebDriver) opens the page from a local server on 127.0.0.1; the
-title appears, a round starts with a click, a moving figure is found in
-screenshots and shot until the score on the HUD changes and is worth a row,
+(through its WebDriver) opens the page from a local server on 127.0.0.1,
+asking for the game's state log (index.html?state-log), which is read from
+the module's file system; each step waits for the state the game reports,
+and a screenshot is taken once the state says it is drawn. The title
+appears, a round starts with a click, a moving figure is found in
+screenshots and shot until the score is worth a row and the HUD shows it,
 Escape reaches the board, the round's own end offers the row, the effects
 fall silent while the page is in the background, a name is typed and
-entered, and after a reload the name is on the board. Only the
-standard library: WebDriver is plain HTTP and JSON.
+entered, and after a reload the name is on the board. Only the standard
+library: WebDriver is plain HTTP and JSON.
 
     web_play.py SITE SHOTS --title-picture JPEG [--bench FILE]
     web_play.py SITE SHOTS --bad-input
@@ -39,17 +42,19 @@ import time
 import urllib.request
 import zipfile
 
-WIDTH, HEIGHT = 640, 480
-CONVERT = "/usr/bin/convert"
+import e2e
+from e2e import Failure
+
+WIDTH, HEIGHT = e2e.WIDTH, e2e.HEIGHT
 CHROMIUM_ARGS = [
     "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--window-size=1024,768", "--force-device-scale-factor=1", "--autoplay-policy=no-user-gesture-required",
 ]
-
-
-class Failure(Exception):
-    pass
+# The download, the module's start and the loading of the data, on a busy machine.
+TITLE_MINUTES = 3
+# A round runs on its clock to its end.
+ROUND_MINUTES = 4
 
 
 def free_port():
@@ -97,12 +102,9 @@ class Browser:
         self.driver = subprocess.Popen(["chromedriver", "--port=%d" % port], stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
         self.base = "http://127.0.0.1:%d" % port
-        for _ in range(100):
-            try:
-                self.call("GET", "/status")
-                break
-            except OSError:
-                time.sleep(0.1)
+        e2e.wait_for("chromedriver to answer on port %d" % port, self.answers, 1,
+                     lambda: "chromedriver %s" % ("running" if self.driver.poll() is None
+                                                  else "ended with %s" % self.driver.returncode))
         caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome", "goog:loggingPrefs": {"browser": "ALL"}, "goog:chromeOptions": {
             "binary": shutil.which("chromium") or "/usr/bin/chromium",
             "args": CHROMIUM_ARGS + ["--user-data-dir=" + profile]}}}}
@@ -117,6 +119,13 @@ class Browser:
                 return json.loads(response.read() or b"{}").get("value")
         except urllib.error.HTTPError as error:
             raise Failure("WebDriver %s %s: %s" % (method, path, error.read()[:400])) from None
+
+    def answers(self):
+        try:
+            self.call("GET", "/status")
+            return True
+        except OSError:
+            return False
 
     def do(self, method, path="", body=None):
         return self.call(method, self.session + path, body)
@@ -140,6 +149,13 @@ class Browser:
 
     def page_state(self):
         return self.script("return Object.assign({}, document.body.dataset);")
+
+    def message(self):
+        return self.script("return document.getElementById('message-text').textContent;")
+
+    def console(self):
+        """What the page wrote to its console since the last call, one text a line."""
+        return [entry.get("message", "") for entry in self.do("POST", "/se/log", {"type": "browser"}) or []]
 
     def canvas(self):
         found = self.do("POST", "/element", {"using": "css selector", "value": "#canvas"})
@@ -178,14 +194,14 @@ ESCAPE, ENTER = "\ue00c", "\ue007"
 
 
 def rgb_of(png):
-    out = subprocess.run([CONVERT, "png:-", "-depth", "8", "rgb:-"], input=png, capture_output=True, check=True)
+    out = subprocess.run([e2e.CONVERT, "png:-", "-depth", "8", "rgb:-"], input=png, capture_output=True, check=True)
     if len(out.stdout) != WIDTH * HEIGHT * 3:
         raise Failure("the canvas is not %dx%d on the page (%d bytes)" % (WIDTH, HEIGHT, len(out.stdout)))
     return out.stdout
 
 
 def picture_file_rgb(path):
-    out = subprocess.run([CONVERT, path, "-crop", "%dx%d+0+0" % (WIDTH, HEIGHT), "+repage", "-depth", "8", "rgb:-"],
+    out = subprocess.run([e2e.CONVERT, path, "-crop", "%dx%d+0+0" % (WIDTH, HEIGHT), "+repage", "-depth", "8", "rgb:-"],
                          capture_output=True, check=True)
     return out.stdout
 
@@ -244,66 +260,109 @@ def blobs(cells, reach=24):
     return sorted(found, reverse=True)
 
 
-def wait_for(what, test, seconds=60, poll=0.2):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = test()
-        if value:
-            return value
-        time.sleep(poll)
-    raise Failure("waited %d s for %s" % (seconds, what))
+def wait_page(browser, state, minutes=1):
+    """Waits for the page's data-state; a page that failed or ended on the way says why."""
+    seen = {}
 
-
-def wait_state(browser, state, seconds=60):
     def reached():
-        current = browser.page_state().get("state")
+        seen.update(browser.page_state())
+        current = seen.get("state")
         if current in ("failed", "ended") and current != state:
-            text = browser.script("return document.getElementById('message-text').textContent;")
-            raise Failure("the page says: %s (waiting for %s)" % (text, state))
+            raise Failure("the page says: %s (waiting for its state %s)" % (browser.message(), state))
         return current == state
-    wait_for("the page's state " + state, reached, seconds)
+    e2e.wait_for("the page's state %s" % state, reached, minutes, lambda: "the page's data %s" % seen)
+
+
+# The game's state log in the page: the game writes it into the module's file
+# system, and one script reads it together with the page's data attributes.
+STATE_LOG = "/state.log"
+READ_STATE_LOG = """
+var fs = window.Module && window.Module.FS;
+var log = fs && fs.analyzePath(arguments[0]).exists ? fs.readFile(arguments[0], {encoding: 'utf8'}) : null;
+return {log: log, data: Object.assign({}, document.body.dataset)};
+"""
+
+
+class Page:
+    """The game's page opened with its state log. wait() goes on from the
+    line it last found, as e2e.StateLog does; a page that has failed or
+    ended stops a wait at once with the page's words."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.data = {}
+        self.log = None
+        self.log_written = False
+
+    def open(self, url):
+        self.browser.open(url + "?state-log")
+        self._new_log()
+
+    def reload(self):
+        self.browser.reload()
+        self._new_log()
+
+    def _new_log(self):
+        self.data = {}
+        self.log_written = False
+        self.log = e2e.StateLogText(self._read, "%s in the page" % STATE_LOG)
+
+    def _read(self):
+        found = self.browser.script(READ_STATE_LOG, STATE_LOG)
+        self.data = found["data"]
+        self.log_written = found["log"] is not None
+        return found["log"] or ""
+
+    def seen(self):
+        states = self.log.tail()
+        if not self.log_written:
+            states += " (the module's file system has no %s)" % STATE_LOG
+        return "the game's last states: %s; the page's data %s" % (states, self.data)
+
+    def _stop_if_broken(self, what):
+        if self.data.get("state") in ("failed", "ended"):
+            raise Failure("the page says: %s (waiting for %s); %s" % (self.browser.message(), what, self.seen()))
+        # The game opens its log as it starts, long before the title.
+        if self.data.get("state") == "title" and not self.log_written:
+            raise Failure("the page shows the title, but the game writes no state log: was it started with"
+                          " --state-log? (waiting for %s); %s" % (what, self.seen()))
+
+    def wait(self, what, value=None, minutes=2):
+        """The next line of the state log about what (and value)."""
+        waited_for = "the state line '%s%s'" % (what, "" if value is None else " %s" % value)
+
+        def check():
+            found = self.log.find(what, value)
+            self._stop_if_broken(waited_for)
+            return found
+        return e2e.wait_for(waited_for, check, minutes, self.seen)
+
+    def refresh(self):
+        """Reads on in the state log, and the page's data attributes with it."""
+        self.log.read()
+
+    def wait_data(self, name, accepts, what, minutes=1):
+        """Waits until the page's data attribute name (as in dataset) is one accepts() takes."""
+        def check():
+            self.refresh()
+            self._stop_if_broken(what)
+            return accepts(self.data.get(name))
+        e2e.wait_for(what, check, minutes, self.seen)
+
+    def score(self):
+        return int(self.log.last("score") or 0)
+
+    def pixels(self):
+        return self.browser.pixels()
 
 
 # The board's names column, away from the blinking score at its foot.
 NAMES = (40, 80, 300, 350)
-# The scores column out to the right edge, which the curtain uncovers last: the
-# row takes keys once that edge stands still.
-SCORES = (340, 80, 300, 350)
 # The score's digits in the HUD, and the field where figures move.
 DIGITS = (520, 6, 120, 30)
 FIELD = (0, 50, 640, 360)
-
-
-def wait_board(browser, covered, seconds=40):
-    """Waits until the board stands still and differs from what the curtain covered."""
-    still = 0
-    last, _ = browser.pixels()
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        time.sleep(0.4)
-        now, png = browser.pixels()
-        if (mean_difference(last, now, NAMES) < 1.0 and mean_difference(last, now, SCORES) < 1.0
-                and mean_difference(covered, now, NAMES) > 4.0):
-            still += 1
-            if still >= 2:
-                return now, png
-        else:
-            still = 0
-        last = now
-    raise Failure("the board did not appear")
-
-
-def digits_changed(a, b):
-    """The near-white fill of the score's digits differs (a figure passing behind does not count)."""
-    x0, y0, w, h = DIGITS
-    changed = 0
-    for y in range(y0, y0 + h):
-        for x in range(x0, x0 + w):
-            i = (y * WIDTH + x) * 3
-            white_a = min(a[i:i + 3]) > 240
-            white_b = min(b[i:i + 3]) > 240
-            changed += white_a != white_b
-    return changed > 40
+# The lowest of the built-in rows: a round that scores more gets a row.
+LOWEST_ROW = 100
 
 
 def lit_points(pixels, box):
@@ -335,70 +394,98 @@ def beats_the_last_row(zeros, places, pixels):
     return False
 
 
-def shoot_until_scored(browser):
-    """Finds moving figures between screenshots and shoots ahead of them; returns
-    once the score has changed and is high enough for a row on the board."""
-    shots = 0
-    browser.canvas_id = browser.canvas()
-    first_seen = None
+def moving_figures(browser):
+    """Figures that moved between two quick screenshots of the field: (size, x, y), largest first."""
+    a, _ = browser.pixels()
+    b, _ = browser.pixels()
+    return [m for m in blobs(changed_cells(a, b, FIELD)) if m[0] >= 2 and 200 <= m[1] <= 440]
+
+
+def shoot_until_scored(page):
+    """Finds moving figures between screenshots and shoots ahead of them until
+    the game's score is worth a row on the board; then the HUD must show that
+    score. Returns the shots and the png of the HUD showing it."""
+    browser = page.browser
     zeros, _ = browser.pixels()
     places = digit_places(zeros)
     if places is None:
-        raise Failure("the HUD shows no score of six zeros at the start of the round")
-    for attempt in range(150):
+        raise Failure("the HUD shows no score of six zeros at the start of the round; %s" % page.seen())
+    shots = attempts = 0
+    while page.score() <= LOWEST_ROW:
+        if attempts == 150:
+            raise Failure("%d shots at moving figures, the score is still %d; %s" % (shots, page.score(), page.seen()))
+        attempts += 1
         browser.pointer(browser.move_to(320, 300))
-        a, _ = browser.pixels()
-        b, png_b = browser.pixels()
-        moving = blobs(changed_cells(a, b, FIELD))
-        moving = [m for m in moving if m[0] >= 2 and 200 <= m[1] <= 440]
+        moving = moving_figures(browser)
         if not moving:
             continue
-        if first_seen is None:
-            first_seen = png_b
-        size, x, y = moving[attempt % len(moving)]
+        size, x, y = moving[attempts % len(moving)]
         # A short burst around the figure: the screenshots took a moment.
         for dx in (0, 12, -12, 24, -24):
             if shots and shots % 10 == 0:
                 browser.click(320, 300, button=2)
             browser.click(min(639, max(0, x + dx)), y)
             shots += 1
-        after, png_after = browser.pixels()
-        if digits_changed(b, after) and beats_the_last_row(zeros, places, after):
-            return shots, first_seen, png_after
-    raise Failure("%d shots at moving figures, none changed the score" % shots)
+    shown, png = browser.pixels()
+    if not beats_the_last_row(zeros, places, shown):
+        raise Failure("the game's score is %d, but the HUD does not show a score of 100 or more; %s"
+                      % (page.score(), page.seen()))
+    return shots, png
 
 
-def title_then_board(browser):
-    """Once the page shows the title: the title, then the board Escape brings (pixels, png)."""
-    wait_state(browser, "title", 90)
-    browser.canvas_id = browser.canvas()
-    time.sleep(1)
-    title, _ = browser.pixels()
-    browser.keys(ESCAPE)
-    return title, wait_board(browser, title)
+def board_shown(page, covered):
+    """Waits for the board and its curtain up; returns its (pixels, png), which
+    must differ in the names column from what the curtain covered."""
+    page.wait("state", "highscore")
+    page.wait("curtain", "up")
+    board, png = page.pixels()
+    difference = mean_difference(covered, board, NAMES)
+    if difference <= 4.0:
+        raise Failure("the board's names column looks like what the curtain covered (mean difference %.1f); %s"
+                      % (difference, page.seen()))
+    return board, png
 
 
-def board_to_title(browser, title):
-    """Leaves the board for the title again."""
-    # Enter counts once the curtain is fully up; a busy machine may need another.
-    for _ in range(10):
-        browser.keys(ENTER)
-        time.sleep(1)
-        if browser.page_state().get("game") == "title":
-            break
-    wait_for("the title again", lambda: mean_difference(browser.pixels()[0], title, NAMES) < 6, 30)
+def title_shown(page):
+    """Waits for the title on the canvas; returns its (pixels, png)."""
+    page.wait("state", "title", TITLE_MINUTES)
+    page.browser.canvas_id = page.browser.canvas()
+    return page.pixels()
 
 
-def round_to_its_end(browser):
-    """From the title: a round in which a figure is shot and the score changes, played to
-    the end of its clock; returns the shots, the picture before the hit and the hit's png."""
-    browser.click(320, 300)
-    time.sleep(1.5)
-    shots, flying, hit = shoot_until_scored(browser)
-    round_end, _ = browser.pixels()
-    wait_for("the round's end", lambda: browser.page_state().get("game") == "highscore", 120, 0.5)
-    wait_board(browser, round_end)
-    return shots, flying, hit
+def title_then_board(page):
+    """Once the page shows the title: the title's pixels, then the board Escape brings (pixels, png)."""
+    title, _ = title_shown(page)
+    page.browser.keys(ESCAPE)
+    return title, board_shown(page, title)
+
+
+def board_to_title(page, title):
+    """Enter leaves the uncovered board for the title, which is shown again."""
+    page.browser.keys(ENTER)
+    page.wait("state", "title")
+    shown, _ = page.pixels()
+    difference = mean_difference(shown, title, NAMES)
+    if difference >= 6:
+        raise Failure("after the board the title is not shown again (mean difference %.1f); %s"
+                      % (difference, page.seen()))
+
+
+def round_to_its_end(page):
+    """From the title: a round in which figures are shot until the score is worth
+    a row, played to the end of its clock; the board then waits for a name.
+    Returns the shots and the png of the HUD with the score."""
+    page.browser.click(320, 300)
+    page.wait("state", "playing")
+    shots, hit = shoot_until_scored(page)
+    round_end, _ = page.pixels()
+    score = int(page.wait("round-over", minutes=ROUND_MINUTES)[3])
+    if score <= LOWEST_ROW:
+        raise Failure("the round ended with %d, no more than the lowest row's %d; %s"
+                      % (score, LOWEST_ROW, page.seen()))
+    board_shown(page, round_end)
+    page.wait("name-entry")
+    return shots, hit
 
 
 def damaged_archive(good, bad):
@@ -436,7 +523,7 @@ def bad_inputs(site, shots):
         browser = Browser(profile)
         for name, url in cases.items():
             browser.open(url)
-            wait_state(browser, "failed", 60)
+            wait_page(browser, "failed", 2)
             text = browser.script("var m = document.getElementById('message');"
                                   "return m.hidden ? '' : m.innerText;")
             if not text.strip():
@@ -448,7 +535,7 @@ def bad_inputs(site, shots):
         browser.do("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
                                                  "params": {"source": "WebAssembly.validate = () => false;"}})
         browser.open(cases["damaged"])
-        wait_state(browser, "failed", 30)
+        wait_page(browser, "failed", 2)
         text = browser.script("return document.getElementById('message').innerText;")
         if "WebAssembly" not in text or "zu alt" not in text:
             raise Failure("with an old WebAssembly the page says: %s" % text)
@@ -457,7 +544,7 @@ def bad_inputs(site, shots):
         browser.do("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
                                                  "params": {"source": "delete window.WebAssembly;"}})
         browser.open(cases["damaged"])
-        wait_state(browser, "failed", 30)
+        wait_page(browser, "failed", 2)
         text = browser.script("return document.getElementById('message').innerText;")
         if "WebAssembly" not in text:
             raise Failure("without WebAssembly the page says: %s" % text)
@@ -496,28 +583,13 @@ def no_storage(site, shots):
             try:
                 browser.do("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument",
                                                          "params": {"source": source}})
-                browser.open(url)
-                title, (builtin, png) = title_then_board(browser)
+                page = Page(browser)
+                page.open(url)
+                title, (builtin, png) = title_then_board(page)
                 write(os.path.join(shots, "web-%s.png" % name.replace(" ", "-").lower()), png)
                 print("%s: the title and the board with the built-in rows" % name)
-                if not play:
-                    continue
-                board_to_title(browser, title)
-                round_to_its_end(browser)
-                time.sleep(1)
-                browser.keys("Robin" + ENTER)
-                time.sleep(3)  # the save, and its failure in the background
-                typed, _ = browser.pixels()
-                state = browser.page_state()
-                if state.get("state") != "title" or int(state.get("saves", "0")) != 0:
-                    raise Failure("%s: after the name the page is %s" % (name, state))
-                if changed_points(typed, builtin, NAMES) < 300:
-                    raise Failure("%s: the typed name is not on the board" % name)
-                browser.reload()
-                _, (kept, _) = title_then_board(browser)
-                if changed_points(kept, builtin, NAMES) > 100:
-                    raise Failure("%s: after the reload the board is not the built-in one" % name)
-                print("%s: a name entered stays for the visit; after a reload the built-in rows" % name)
+                if play:
+                    name_for_the_visit(page, name, title, builtin)
             finally:
                 browser.quit()
                 shutil.rmtree(profile, ignore_errors=True)
@@ -528,6 +600,44 @@ def no_storage(site, shots):
         return 1
     finally:
         server.shutdown()
+
+
+# What the page warns of when the table could not be kept in the browser's storage.
+NOT_KEPT = "could not be kept in the browser's storage"
+
+
+def wait_console(page, text, minutes=1):
+    """Waits for a line of the page's console that holds text, from the next one on."""
+    said = []
+
+    def check():
+        said.extend(page.browser.console())
+        return any(text in line for line in said)
+    e2e.wait_for("the page's console to say '%s'" % text, check, minutes,
+                 lambda: "the console said: %s; %s" % (" | ".join(said) or "nothing", page.seen()))
+
+
+def name_for_the_visit(page, name, title, builtin):
+    """In a browser whose storage refuses: a round's name is on the board, its
+    save fails in the background without harm, and a reload shows the
+    built-in rows again."""
+    board_to_title(page, title)
+    round_to_its_end(page)
+    page.browser.console()  # what the visit warned of so far
+    page.browser.keys("Robin" + ENTER)
+    page.wait("name-taken", "Robin")
+    wait_console(page, NOT_KEPT)
+    typed, _ = page.pixels()
+    state = page.browser.page_state()
+    if state.get("state") != "title" or int(state.get("saves", "0")) != 0:
+        raise Failure("%s: after the name the page is %s" % (name, state))
+    if changed_points(typed, builtin, NAMES) < 300:
+        raise Failure("%s: the typed name is not on the board" % name)
+    page.reload()
+    _, (kept, _) = title_then_board(page)
+    if changed_points(kept, builtin, NAMES) > 100:
+        raise Failure("%s: after the reload the board is not the built-in one" % name)
+    print("%s: a name entered stays for the visit; after a reload the built-in rows" % name)
 
 
 def write(path, data):
@@ -555,63 +665,50 @@ def main():
 
 def play(browser, url, args):
     """A player's visit; 0 when everything held."""
+    page = Page(browser)
     try:
-        opened = time.time()
-        browser.open(url)
-        wait_state(browser, "title", 90)
-        title_seconds = time.time() - opened
-        browser.canvas_id = browser.canvas()
-        time.sleep(1)
-        title, png = browser.pixels()
+        opened = time.monotonic()
+        page.open(url)
+        title, png = title_shown(page)
+        title_seconds = time.monotonic() - opened
         write(os.path.join(args.shots, "web-title.png"), png)
-        expected = picture_file_rgb(args.title_picture)
-        # The game writes its heading and the crosshair over the picture; the
-        # rest is the picture itself, up to the 16-bit display format.
-        difference = mean_difference(title, expected, (0, 60, WIDTH, HEIGHT - 60))
-        print("title: %.1f s after opening; mean difference from the title picture %.1f" % (title_seconds, difference))
-        if difference > 12:
-            raise Failure("the canvas does not show the title picture (mean difference %.1f)" % difference)
+        check_title_picture(title, args.title_picture, title_seconds)
 
         # The board with the built-in rows, then back to the title.
-        browser.keys(ESCAPE)
-        builtin, _ = wait_board(browser, title)
-        board_to_title(browser, title)
+        page.browser.keys(ESCAPE)
+        builtin, _ = board_shown(page, title)
+        board_to_title(page, title)
 
-        # A round: a moving figure is shot and the score changes; when the
-        # clock has run out the board offers a row (Escape would leave the
-        # round without one).
-        shots, flying, hit = round_to_its_end(browser)
+        # A round: moving figures are shot until the score is worth a row;
+        # when the clock has run out the board offers it (Escape would leave
+        # the round without one).
+        shots, hit = round_to_its_end(page)
         print("the score changed after %d shots" % shots)
         write(os.path.join(args.shots, "web-round.png"), hit)
         if args.bench:
-            state = browser.page_state()
-            with open(args.bench, "w") as f:
-                json.dump({"title_seconds": title_seconds, "title_ms_in_page": int(state.get("titleMs", "0")),
-                           "busiest_frame_us": int(state.get("busiestFrameUs", "0")),
-                           "mean_frame_us": int(state.get("meanFrameUs", "0"))}, f)
+            write_bench(args.bench, title_seconds, browser.page_state())
 
         # The page in the background (another tab, a minimised browser): the
         # effects fall silent, and are heard again once it is in front.
         for event, heard in (("blur", "0"), ("focus", "1")):
             browser.script("window.dispatchEvent(new Event(arguments[0]));", event)
-            wait_for("data-sound-foreground=%s after %s" % (heard, event),
-                     lambda: browser.page_state().get("soundForeground") == heard, 10)
+            page.wait_data("soundForeground", lambda value: value == heard,
+                           "data-sound-foreground=%s after %s" % (heard, event))
         print("effects silent while the page is in the background")
 
-        # A name goes in.
+        # A name goes into the row the board waits with, and is saved.
         saves = int(browser.page_state().get("saves", "0"))
-        time.sleep(1)  # the row takes keys once the curtain is fully up
         browser.keys("Robin" + ENTER)
-        wait_for("the save in the browser's storage", lambda: int(browser.page_state().get("saves", "0")) > saves, 30)
-        time.sleep(0.5)
-        typed, png = browser.pixels()
+        page.wait("name-taken", "Robin")
+        page.wait_data("saves", lambda value: int(value or "0") > saves, "the save in the browser's storage")
+        typed, png = page.pixels()
         write(os.path.join(args.shots, "web-board.png"), png)
         if changed_points(typed, builtin, NAMES) < 300:
             raise Failure("the board with the typed name looks like the built-in one")
 
         # A reload: the stored name is on the board again.
-        browser.reload()
-        _, (kept, _) = title_then_board(browser)
+        page.reload()
+        _, (kept, _) = title_then_board(page)
         if changed_points(kept, typed, NAMES) > 100:
             raise Failure("after the reload the board differs from the one the name was typed into")
         print("web play test passed")
@@ -624,6 +721,24 @@ def play(browser, url, args):
         except Exception:
             pass
         return 1
+
+
+def check_title_picture(title, picture, seconds):
+    """The canvas shows the title picture the data was packed from."""
+    expected = picture_file_rgb(picture)
+    # The game writes its heading and the crosshair over the picture; the
+    # rest is the picture itself, up to the 16-bit display format.
+    difference = mean_difference(title, expected, (0, 60, WIDTH, HEIGHT - 60))
+    print("title: %.1f s after opening; mean difference from the title picture %.1f" % (seconds, difference))
+    if difference > 12:
+        raise Failure("the canvas does not show the title picture (mean difference %.1f)" % difference)
+
+
+def write_bench(path, title_seconds, state):
+    with open(path, "w") as f:
+        json.dump({"title_seconds": title_seconds, "title_ms_in_page": int(state.get("titleMs", "0")),
+                   "busiest_frame_us": int(state.get("busiestFrameUs", "0")),
+                   "mean_frame_us": int(state.get("meanFrameUs", "0"))}, f)
 
 
 if __name__ == "__main__":

@@ -28,23 +28,29 @@ def shot(name):
     return os.path.join(SHOTS, name + ".png")
 
 
-def check_framed_title(game, path):
+def check_framed_title(game, path, minutes=1):
     """The framed window, whose frame and caption Wine draws, shows the title
-    picture's colours on average below its caption."""
+    picture's colours on average below its caption. The window may stand on
+    the screen a moment before the game's next frame fills it: the screen is
+    taken again until it shows them, for at most a minute."""
     x, y, width, height = game.geometry()
-    e2e.whole_screen(path)
     work = game.work
+    want = e2e.mean_colour(TITLE_PICTURE, (624, 440, 8, 32))
+    got = [None]
+
+    def shown():
+        e2e.whole_screen(path)
+        got[0] = e2e.mean_colour(path, (width - 16, height - 48, x + 8, y + 40))
+        return all(abs(g - w) <= 12 for g, w in zip(got[0], want))
+
+    e2e.wait_for("the title picture's colours in the framed window (%s)" % path, shown, minutes,
+                 lambda: "mean colours %s, the title picture has %s; %s" % (got[0], want, game.seen()))
+    print("title colours in %s: mean %s, the picture's %s" % (os.path.basename(path), got[0], want))
     caption = e2e.image_rmse(e2e.crop_image(path, (600, 16, x + 20, y + 2), os.path.join(work, "caption.png")),
                              e2e.crop_image(TITLE_PICTURE, (600, 16, 20, 2), os.path.join(work, "no-caption.png")))
     if caption <= 0.15:
         raise e2e.Failure("the framed window has no caption in %s (normalised RMSE %.4f from the picture's top); %s"
                           % (path, caption, game.seen()))
-    got = e2e.mean_colour(path, (width - 16, height - 48, x + 8, y + 40))
-    want = e2e.mean_colour(TITLE_PICTURE, (624, 440, 8, 32))
-    print("title colours in %s: mean %s, the picture's %s" % (os.path.basename(path), got, want))
-    if any(abs(g - w) > 12 for g, w in zip(got, want)):
-        raise e2e.Failure("the framed window in %s shows mean colours %s, the title picture has %s; %s"
-                          % (path, got, want, game.seen()))
 
 
 def switch_display(game, mode, desktop):
