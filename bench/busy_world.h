@@ -15,6 +15,7 @@
 #include "display/font.h"
 #include "display/surface.h"
 #include "platform/game_error.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 #include "platform/video_system.h"
 #include "world/figure_world.h"
 #include "world/parallax_background.h"

@@ -13,6 +13,7 @@
 #include "fakes/picture_encoder.h"
 #include "frame_copy.h"
 #include "image/jpeg_decoder.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "display/surface.h"
 #include "frame_copy.h"
 #include "platform/sdl/sdl_plain_transfers.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 #include "platform/sdl/sdl_video_presenter.h"
 #include "platform/video_system.h"
 

@@ -116,8 +116,4 @@ public:
     virtual std::unique_ptr<VideoDevice> createDevice() = 0;
 };
 
-// A device without a screen: off-screen surfaces in memory in the given format,
-// for tools and tests. Its visible surfaces show nothing.
-std::unique_ptr<VideoDevice> createOffscreenDevice(const PixelFormat& format);
-
 }  // namespace platform

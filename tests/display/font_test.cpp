@@ -7,6 +7,7 @@
 
 #include "display/recording_target.h"
 #include "fakes/manual_clock.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 
 namespace {
 

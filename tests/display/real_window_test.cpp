@@ -20,7 +20,7 @@
 #include "platform/clock.h"
 #include "platform/sdl/sdl_video_system.h"
 #include "platform/sdl/sdl_window_system.h"
-#include "platform/viewport.h"
+#include "platform/sdl/viewport.h"
 
 namespace {
 

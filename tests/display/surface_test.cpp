@@ -9,6 +9,7 @@
 #include "display/recording_target.h"
 #include "fakes/headless_video.h"
 #include "platform/message_box.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 
 namespace {
 

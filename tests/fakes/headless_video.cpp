@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/sdl/sdl_video_offscreen_device.h"
+
 namespace {
 
 // Passes everything to a memory device and remembers what the tests look at.

@@ -6,6 +6,7 @@
 #include "archive/archive_stream.h"
 #include "image/image_records.h"
 #include "display/surface.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 #include "platform/video_system.h"
 
 // A visit for fuzzArchive that runs the image readers and, through them, the

@@ -17,6 +17,7 @@
 #include "image/picture_limits.h"
 #include "platform/game_error.h"
 #include "platform/random.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 #include "platform/video_system.h"
 #include "shell/game_screen.h"
 #include "world/figure_world.h"

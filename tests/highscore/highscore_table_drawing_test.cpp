@@ -8,6 +8,7 @@
 #include "display/recording_target.h"
 #include "fakes/manual_clock.h"
 #include "highscore/highscore_table.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 #include "table_owner.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "display/font.h"
 #include "fakes/manual_clock.h"
 #include "highscore/highscore_table.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 #include "table_owner.h"
 #include "platform/video_system.h"
 

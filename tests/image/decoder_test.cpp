@@ -7,6 +7,7 @@
 #include "image/mask_decoder.h"
 #include "image/picture_limits.h"
 #include "image_fixture.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 
 namespace {
 

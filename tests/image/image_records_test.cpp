@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "image_fixture.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/changed_areas.h"
+#include "platform/sdl/changed_areas.h"
 
 using platform::changedAreas;
 using platform::PixelArea;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/viewport.h"
+#include "platform/sdl/viewport.h"
 
 using platform::pictureViewport;
 using platform::windowedScale;

@@ -7,6 +7,7 @@
 #include "fakes/archive_builder.h"
 #include "fakes/picture_encoder.h"
 #include "image/picture_limits.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 #include "world/figure_world.h"
 #include "world_fixture.h"
 

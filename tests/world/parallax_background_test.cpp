@@ -1,4 +1,5 @@
 #include "archive/data_format.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 #include "world/parallax_background.h"
 
 #include <gtest/gtest.h>

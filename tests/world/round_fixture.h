@@ -11,6 +11,7 @@
 #include "fakes/headless_video.h"
 #include "fakes/manual_clock.h"
 #include "fakes/scripted_random.h"
+#include "platform/sdl/sdl_video_offscreen_device.h"
 #include "world/figure_world.h"
 #include "world/score_keeper.h"
 #include "world_fixture.h"

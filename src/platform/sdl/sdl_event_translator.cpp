@@ -5,7 +5,7 @@
 
 #include "platform/code_page.h"
 #include "platform/sdl/sdl_key_map.h"
-#include "platform/viewport.h"
+#include "platform/sdl/viewport.h"
 
 namespace platform {
 namespace {

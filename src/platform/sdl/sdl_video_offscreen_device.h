@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// A device without a screen: off-screen surfaces in memory in the given format,
+// for tools and tests. Its visible surfaces show nothing.
+std::unique_ptr<VideoDevice> createOffscreenDevice(const PixelFormat& format);
+
 // A device whose screen is a picture in memory (see createOffscreenDevice).
 // It accepts any window handle but 0; full screen flips exchange the memory
 // screen and its back buffer.

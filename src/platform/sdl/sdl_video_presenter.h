@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/changed_areas.h"
-#include "platform/viewport.h"
+#include "platform/sdl/changed_areas.h"
+#include "platform/sdl/viewport.h"
 
 namespace platform {
 

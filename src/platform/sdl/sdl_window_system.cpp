@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_window_manager.h"
-#include "platform/viewport.h"
+#include "platform/sdl/viewport.h"
 #include "platform/window_icon.h"
 
 namespace platform {

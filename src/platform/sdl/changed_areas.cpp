@@ -1,4 +1,4 @@
-#include "platform/changed_areas.h"
+#include "platform/sdl/changed_areas.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/viewport.h"
+#include "platform/sdl/viewport.h"
 
 #include <algorithm>
 #include <cstdint>
