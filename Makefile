@@ -5,7 +5,7 @@ WINDOWS_BUILD ?= build-windows
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 
-# Native builds compile through ccache where it is installed, so that a new
+# The native and the Windows builds compile through ccache where it is installed, so that a new
 # clone on this machine (CI's, say) compiles only what changed. The cache
 # keys leave the clone's own path out.
 CCACHE := $(shell command -v ccache 2>/dev/null)
@@ -43,7 +43,7 @@ windows: build
 
 windows-exe:
 	bash scripts/build-windows-deps
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) \
 	  -DSHOOTER_HOST_BUILD=$(abspath $(HOST_BUILD)) -DSHOOTER_WINDOWS_PREFIX="$$(bash scripts/build-windows-deps --prefix)" >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target shooter_exe
 
