@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""The Debian package as a player gets it: installed with apt-get, the game
-started from /usr/games reaches its title picture, the desktop entry and
-metainfo validate, the manual pages are found, the gallery tools pack a game
-onto the installed bare game, and a purge leaves no file of the package.
-Installing needs root: skipped otherwise (CI runs as root).
+"""The Debian packages as a player gets them, installed with apt-get: the
+game's package alone brings the game, which started from /usr/games reaches
+its title picture, its desktop entry and metainfo validate and its manual
+page is found, and it needs none of what only the tools use; the tools'
+package adds the gallery tools, which pack a game onto its bare game; a
+purge leaves no file of either. Then the upgrade from 1.0.0, when one
+package held the game and the tools: a stand-in with that package's files
+(fixtures/shooter_1.0.0) is installed, the two packages go over it, and the
+tools' files then belong to the tools' package. Installing needs root:
+skipped otherwise (CI runs as root).
 
-    deb_test.py DEB VERSION TITLE_PICTURE SHOTS
+    deb_test.py GAME_DEB TOOLS_DEB VERSION TITLE_PICTURE SHOTS
 """
 import os
 import subprocess
@@ -13,22 +18,32 @@ import sys
 
 import e2e
 
-DEB, VERSION, TITLE_PICTURE, SHOTS = sys.argv[1:5]
+GAME_DEB, TOOLS_DEB, VERSION, TITLE_PICTURE, SHOTS = sys.argv[1:6]
+PACKAGES = ["shooter", "shooter-tools"]
 GAME = "/usr/games/shooter"
 APT = ["apt-get", "-y", "-qq", "-o", "DPkg::Lock::Timeout=300"]
 # apt-get waits up to five minutes for a package lock another program holds
 # (above), and then installs or purges in well under a minute.
 APT_MINUTES = 8
-MAN_PAGES = ["shooter", "shooter-gen", "shooter-pack", "shooter-contact-sheet"]
+GAME_MAN_PAGES = ["shooter"]
+TOOLS_MAN_PAGES = ["shooter-gen", "shooter-pack", "shooter-contact-sheet"]
+TOOLS = ["/usr/bin/shooter-gen", "/usr/bin/shooter-pack", "/usr/bin/shooter-contact-sheet",
+         "/usr/libexec/shooter/shooter_bare"]
+# What only the gallery tools use: the drawing library, the sound encoder
+# and the fonts they draw the texts with.
+TOOLS_ONLY = ["libcairo2", "libvorbisenc2", "fonts-dejavu-core"]
+OLD_PACKAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "shooter_1.0.0")
 
 
 def skip_unless_installable():
     if os.getuid() != 0:
-        skip("installing the Debian package needs root (CI runs the tests as root)")
-    if not os.path.isfile(DEB):
-        skip("%s is missing: make dist builds it" % DEB)
-    if "ok installed" in query("-W", "-f=${Status}", "shooter"):
-        skip("a shooter package is installed on this machine already; the test leaves it alone")
+        skip("installing the Debian packages needs root (CI runs the tests as root)")
+    for deb in (GAME_DEB, TOOLS_DEB):
+        if not os.path.isfile(deb):
+            skip("%s is missing: make dist builds it" % deb)
+    for package in PACKAGES:
+        if "ok installed" in query("-W", "-f=${Status}", package):
+            skip("a %s package is installed on this machine already; the test leaves it alone" % package)
 
 
 def skip(why):
@@ -49,19 +64,26 @@ def apt_get(*args):
         raise e2e.Failure("apt-get %s: %s" % (args[0], said))
 
 
+def installed(package):
+    return "ok installed" in query("-W", "-f=${Status}", package)
+
+
 def purge_quietly():
-    """The package goes however the test ended; a failure already said
+    """The packages go however the test ended; a failure already said
     matters more than what the purge after it says."""
+    left = [p for p in PACKAGES if installed(p)]
+    if not left:
+        return
     try:
-        apt_get("purge", "shooter")
+        apt_get("purge", *left)
     except e2e.Failure as failure:
         print("after the failure: %s" % failure, file=sys.stderr)
 
 
-def check_version():
-    installed = query("-W", "-f=${Version}", "shooter")
-    if installed != VERSION:
-        raise e2e.Failure("the installed package is not version %s (it is %s)" % (VERSION, installed or "none"))
+def check_version(package="shooter"):
+    version = query("-W", "-f=${Version}", package)
+    if version != VERSION:
+        raise e2e.Failure("the installed %s is not version %s (it is %s)" % (package, VERSION, version or "none"))
     code, said = e2e.run_program([GAME, "--version"], minutes=1)
     if said != "shooter %s" % VERSION:
         raise e2e.Failure("%s --version: %s" % (GAME, said))
@@ -120,14 +142,25 @@ def expect_success(command, failure, env=None):
     return said
 
 
-def check_man_pages():
-    found = {}
-    for page in MAN_PAGES:
-        code, found[page] = e2e.run_program(["man", "-w", page], minutes=1)
+def check_man_pages(pages):
+    for page in pages:
+        code, found = e2e.run_program(["man", "-w", page], minutes=1)
         if code != 0:
             raise e2e.Failure("man -w %s finds no page" % page)
-    if not found["shooter"].endswith("/man6/shooter.6.gz"):
-        raise e2e.Failure("the game's page is %s, not in section 6" % found["shooter"])
+        if page == "shooter" and not found.endswith("/man6/shooter.6.gz"):
+            raise e2e.Failure("the game's page is %s, not in section 6" % found)
+
+
+def check_game_alone(files):
+    """The game's package holds no tool and needs nothing only the tools use."""
+    tools = [f for f in TOOLS if f in files or os.path.lexists(f)]
+    if tools:
+        raise e2e.Failure("the game's package brings the tools' files: %s" % " ".join(tools))
+    depends = query("-W", "-f=${Depends}", "shooter")
+    needed = [p for p in TOOLS_ONLY if p in depends.replace(",", " ").split()]
+    if needed:
+        raise e2e.Failure("the game's package depends on %s, which only the tools use: %s"
+                          % (" ".join(needed), depends))
 
 
 def check_own_gallery(files, work):
@@ -156,25 +189,79 @@ def check_purged(files):
         raise e2e.Failure("/usr/libexec/shooter is left after the purge")
 
 
+def owned_files():
+    return [f for p in PACKAGES if installed(p) for f in query("-L", p).splitlines()]
+
+
+def build_old_package(work):
+    """A stand-in for the 1.0.0 package: its control and its files' paths,
+    each file holding a line that names it."""
+    root = os.path.join(work, "shooter_1.0.0")
+    os.makedirs(os.path.join(root, "DEBIAN"))
+    with open(os.path.join(OLD_PACKAGE, "control")) as f, open(os.path.join(root, "DEBIAN", "control"), "w") as c:
+        c.write(f.read())
+    with open(os.path.join(OLD_PACKAGE, "files")) as f:
+        paths = [line.strip() for line in f if line.startswith("/")]
+    for path in paths:
+        os.makedirs(os.path.dirname(root + path), exist_ok=True)
+        with open(root + path, "w") as f:
+            f.write("%s of the stand-in for 1.0.0\n" % path)
+    deb = os.path.join(work, "shooter_1.0.0_amd64.deb")
+    expect_success(["dpkg-deb", "--root-owner-group", "--build", root, deb], "dpkg-deb --build")
+    return deb, paths
+
+
+def check_upgrade(work):
+    """From 1.0.0 to the two packages: apt-get takes both over the old one,
+    the tools' files change hands, and the game is the new one."""
+    old, paths = build_old_package(work)
+    apt_get("install", old)
+    apt_get("install", os.path.realpath(GAME_DEB), os.path.realpath(TOOLS_DEB))
+    check_version("shooter")
+    check_version("shooter-tools")
+    for tool in TOOLS:
+        owner = query("-S", tool).split(":")[0]
+        if owner != "shooter-tools":
+            raise e2e.Failure("after the upgrade %s belongs to %s, not shooter-tools" % (tool, owner or "nobody"))
+    stale = []
+    for path in paths:
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                if b"of the stand-in for 1.0.0" in f.read(100):
+                    stale.append(path)
+    if stale:
+        raise e2e.Failure("files of 1.0.0 were not replaced by the upgrade: %s" % " ".join(stale))
+    code, said = e2e.run_program([GAME, "--version"], minutes=1)
+    if said != "shooter %s" % VERSION:
+        raise e2e.Failure("after the upgrade %s --version: %s" % (GAME, said))
+    files = owned_files()
+    apt_get("purge", *PACKAGES)
+    check_purged(files)
+
+
 def main():
     skip_unless_installable()
     with e2e.scratch("shooter-deb-") as work:
-        purged = False
         try:
-            apt_get("install", os.path.realpath(DEB))
+            apt_get("install", os.path.realpath(GAME_DEB))
             files = query("-L", "shooter").splitlines()
             check_version()
+            check_game_alone(files)
             check_title(work)
             check_desktop_files(files)
-            check_man_pages()
+            check_man_pages(GAME_MAN_PAGES)
+            apt_get("install", os.path.realpath(TOOLS_DEB))
+            check_version("shooter-tools")
+            check_man_pages(TOOLS_MAN_PAGES)
+            files = owned_files()
             check_own_gallery(files, work)
-            apt_get("purge", "shooter")
-            purged = True
+            apt_get("purge", *PACKAGES)
             check_purged(files)
+            check_upgrade(work)
         finally:
-            if not purged:
-                purge_quietly()
-    print("deb test passed: installed, title reached, validated, packed, purged clean")
+            purge_quietly()
+    print("deb test passed: the game alone installed, title reached, validated; the tools packed; "
+          "purged clean; upgraded from 1.0.0")
 
 
 e2e.run_test(main)

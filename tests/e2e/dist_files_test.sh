@@ -13,8 +13,8 @@ if [ ! -f "$DIST/SHA256SUMS" ]; then
   exit 77
 fi
 NAME=shooter-$VERSION
-[ "$(awk '{print $2}' "$DIST/SHA256SUMS" | sort | tr '\n' ' ')" = \
-  "$NAME-setup.exe $NAME-windows.zip $NAME.tar.gz shooter_${VERSION}_amd64.deb " ] ||
+[ "$(awk '{print $2}' "$DIST/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')" = \
+  "$NAME-setup.exe $NAME-windows.zip $NAME.tar.gz shooter-tools_${VERSION}_amd64.deb shooter_${VERSION}_amd64.deb " ] ||
   fail "SHA256SUMS names $(awk '{print $2}' "$DIST/SHA256SUMS" | tr '\n' ' ')"
 (cd "$DIST" && sha256sum --quiet -c SHA256SUMS) || fail "a file does not match its checksum"
 

@@ -18,12 +18,13 @@ add_test(NAME release.dist_files
 set_tests_properties(release.dist_files PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 
 add_test(NAME release.lintian
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/lintian_test.sh ${SHOOTER_DIST_DIR}/shooter_${PROJECT_VERSION}_amd64.deb)
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/lintian_test.sh ${SHOOTER_DIST_DIR}/shooter_${PROJECT_VERSION}_amd64.deb
+          ${SHOOTER_DIST_DIR}/shooter-tools_${PROJECT_VERSION}_amd64.deb)
 set_tests_properties(release.lintian PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 
 add_test(NAME release.deb
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/deb_test.py ${SHOOTER_DIST_DIR}/shooter_${PROJECT_VERSION}_amd64.deb
-          ${PROJECT_VERSION} ${SHOOTER_TITLE_PICTURE} ${CMAKE_CURRENT_BINARY_DIR}/shots)
+          ${SHOOTER_DIST_DIR}/shooter-tools_${PROJECT_VERSION}_amd64.deb ${PROJECT_VERSION} ${SHOOTER_TITLE_PICTURE} ${CMAKE_CURRENT_BINARY_DIR}/shots)
 set_tests_properties(release.deb PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 600 RUN_SERIAL TRUE
                      SKIP_RETURN_CODE 77)
 
