@@ -43,7 +43,7 @@ bool Application::createMainWindow() {
     game_.window = window;
     soundDevice_.initialize(window);
     game_.loadSettings();
-    if (game_.screen.startFullscreen) {
+    if (game_.screen.settings.startFullscreen) {
         windows_.setExStyle(window, WS_EX_TOPMOST);
         windows_.setStyle(window, WS_POPUP | WS_VISIBLE);
         game_.fullscreen = true;
@@ -51,10 +51,10 @@ bool Application::createMainWindow() {
         game_.fullscreen = false;
     }
     const Rect r = windows_.windowRect(window);
-    windows_.moveWindow(window, r.left, r.top, game_.screen.width, game_.screen.height);
+    windows_.moveWindow(window, r.left, r.top, game_.screen.settings.width, game_.screen.settings.height);
     windows_.showWindow(window);
     windows_.updateWindow(window);
-    if (!game_.display.create(window, game_.fullscreen, game_.screen.width, game_.screen.height)) {
+    if (!game_.display.create(window, game_.fullscreen, game_.screen.settings.width, game_.screen.settings.height)) {
         game_.shutdown(false);
         return false;
     }
@@ -107,8 +107,8 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
         case WM_GETMINMAXINFO:
             if (!game_.fullscreen) {
                 auto* info = reinterpret_cast<MinMaxInfo*>(lParam);
-                const std::int32_t w = game_.screen.width + 2 * windows_.systemMetric(SystemMetric::FrameWidth);
-                const std::int32_t h = game_.screen.height + windows_.systemMetric(SystemMetric::CaptionHeight) +
+                const std::int32_t w = game_.screen.settings.width + 2 * windows_.systemMetric(SystemMetric::FrameWidth);
+                const std::int32_t h = game_.screen.settings.height + windows_.systemMetric(SystemMetric::CaptionHeight) +
                                        2 * windows_.systemMetric(SystemMetric::FrameHeight);
                 info->minTrackWidth = info->maxTrackWidth = w;
                 info->minTrackHeight = info->maxTrackHeight = h;
@@ -167,14 +167,14 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
 }
 
 void Application::switchToFullscreen() {
-    game_.screen.music.unload();
+    game_.screen.sounds.music.unload();
     windows_.setExStyle(game_.window, WS_EX_TOPMOST);
     windows_.setStyle(game_.window, WS_POPUP | WS_VISIBLE);
     reloadForMode(true);
 }
 
 void Application::switchToWindowed() {
-    game_.screen.music.unload();
+    game_.screen.sounds.music.unload();
     windows_.setExStyle(game_.window, 0);
     windows_.setStyle(game_.window, WS_OVERLAPPEDWINDOW);
     windows_.dropTopmost(game_.window);
@@ -184,7 +184,7 @@ void Application::switchToWindowed() {
 void Application::reloadForMode(bool fullscreen) {
     // The stored table is read again below: the rows entered since it was
     // last written, and a name still being typed, must be in it first.
-    game_.screen.highscores.save(game_.screen.highscoreName);
+    game_.screen.highscores.save(game_.screen.settings.highscoreName);
     game_.background.clear();
     game_.world.clear();
     game_.screen.releaseAll();

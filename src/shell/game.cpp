@@ -45,11 +45,11 @@ bool Game::onEscape() {
 void Game::onLeftClick(std::int32_t x, std::int32_t y) {
     switch (state) {
         case GameState::Title:
-            screen.titleGrey.destroy();  // only the loading screen shows it
+            screen.pictures.titleGrey.destroy();  // only the loading screen shows it
             state = GameState::Playing;
             screen.resetRound();
-            screen.score = 0;
-            screen.shotsLeft = screen.magazineSize;
+            screen.round.score = 0;
+            screen.round.shotsLeft = screen.settings.magazineSize;
             world.startRound();
             break;
         case GameState::Playing:
@@ -94,14 +94,11 @@ void Game::onMouseMove(std::int32_t x, std::int32_t y) {
 void Game::forgetStaleCapture() {
     // The cursor recorded the back buffer of its frame; a back buffer made
     // since (a minimised window, a new display) replaced it.
-    if (screen.captureTarget != display.backBuffer()) {
-        screen.captureTarget = nullptr;
-        screen.captureDevice = nullptr;
-    }
+    screen.capture.forgetUnlessOn(display.backBuffer());
 }
 
 void Game::shutdown(bool restoreDisplayMode) {
-    screen.music.unload();
+    screen.sounds.music.unload();
     background.clear();
     world.clear();
     screen.releaseAll();

@@ -7,18 +7,18 @@ bool Game::frame() {
     platform::WindowSystem* ws = services_.windows;
     if (ws == nullptr || window == 0) return false;
     scrollByKeyboard();
-    screen.music.update();
+    screen.sounds.music.update();
     platform::Rect clip = ws->clientRect(window);
     display.fitBackBuffer(clip);
 
-    if (state == GameState::Playing && screen.timeUp) {
+    if (state == GameState::Playing && screen.round.timeUp) {
         display.copyToAllBuffers();
         forgetStaleCapture();
         screen.captureFrame();
         screen.highscores.resetEntry();
-        screen.highscores.newScore = screen.score;
-        screen.score = 0;
-        screen.timeUp = false;
+        screen.highscores.newScore = screen.round.score;
+        screen.round.score = 0;
+        screen.round.timeUp = false;
         state = GameState::Highscore;
     } else if (state == GameState::Highscore && screen.highscores.done) {
         screen.highscores.done = false;
@@ -52,24 +52,24 @@ bool Game::frame() {
 
 void Game::drawPlayPicture(platform::VideoSurface* target, platform::Rect* clip) {
     const std::uint32_t now = platform::tickCount();
-    scrollX += edgeScrollStep(mouseX, screen.width, now - lastScrollTick);
+    scrollX += edgeScrollStep(mouseX, screen.settings.width, now - lastScrollTick);
     lastScrollTick = platform::tickCount();
-    const std::int32_t maxScroll = background.widestLayerWidth() - screen.width;
+    const std::int32_t maxScroll = background.widestLayerWidth() - screen.settings.width;
     if (scrollX < 0) scrollX = 0;
     if (scrollX > maxScroll) scrollX = maxScroll;
 
     const std::int32_t widest = background.widestLayerWidth();
     const std::uint32_t t = platform::tickCount();
     // Layers that cover the whole view leave nothing of the grey to be seen.
-    if (!background.beginFrame(*clip, scrollX, FigureWorld::kTopLayer, screen.width, screen.height)) {
+    if (!background.beginFrame(*clip, scrollX, FigureWorld::kTopLayer, screen.settings.width, screen.settings.height)) {
         Surface::fillGrey(target, clip);
         // No landscape: its name where it would be, centred by the label's
         // width in the small font.
         screen.drawPlaceholder(target, clip, "Parallax   Hintergrund", 264);
     }
     for (std::int32_t i = 0; i <= FigureWorld::kTopLayer; ++i) {
-        const float f = background.drawLayer(target, clip, scrollX, false, i, screen.width, screen.height);
-        world.updateLayer(i, t, f, scrollX, target, clip, widest, screen.width, screen.bigFont);
+        const float f = background.drawLayer(target, clip, scrollX, false, i, screen.settings.width, screen.settings.height);
+        world.updateLayer(i, t, f, scrollX, target, clip, widest, screen.settings.width, screen.pictures.bigFont);
     }
     screen.drawHud(target, clip);
 }

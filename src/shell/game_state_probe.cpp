@@ -12,9 +12,9 @@
 replay::Checkpoint GameStateProbe::checkpoint() const {
     replay::Checkpoint c;
     c.state = static_cast<std::int32_t>(game_.state);
-    c.score = game_.screen.score;
-    c.secondsLeft = game_.screen.secondsLeft;
-    c.shotsLeft = game_.screen.shotsLeft;
+    c.score = game_.screen.round.score;
+    c.secondsLeft = game_.screen.round.secondsLeft;
+    c.shotsLeft = game_.screen.round.shotsLeft;
     c.scroll = game_.scrollX;
 
     replay::StateDigest figures;
@@ -65,7 +65,7 @@ void GameStateProbe::observe() {
     if (lastState_ == GameState::Playing && now != GameState::Playing) {
         // Run out, the score is offered to the table; left with Escape, it stands on the screen.
         replay::PlayedRound round;
-        round.score = now == GameState::Highscore && table.newScore > 0 ? table.newScore : game_.screen.score;
+        round.score = now == GameState::Highscore && table.newScore > 0 ? table.newScore : game_.screen.round.score;
         rounds_.push_back(round);
     }
     if (lastEditRow_ >= 0 && table.editRow < 0 && !rounds_.empty() && lastEditRow_ < HighscoreTable::kCapacity) {

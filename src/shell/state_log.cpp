@@ -9,9 +9,9 @@
 StateLog::Seen StateLog::Seen::of(const Game& game) {
     Seen seen;
     seen.state = game.state;
-    seen.score = game.screen.score;
+    seen.score = game.screen.round.score;
     seen.offeredScore = game.screen.highscores.newScore;
-    seen.shotsLeft = game.screen.shotsLeft;
+    seen.shotsLeft = game.screen.round.shotsLeft;
     const HighscoreTable& table = game.screen.highscores;
     // Up once a frame has drawn the table, not in the frame the curtain's last
     // column left: that frame still shows the curtain.

@@ -25,7 +25,7 @@ protected:
         settings.highscoreName = "Gallery";
         start(gamedata::gameFiles(settings));
         game.onLeftClick(320, 240);
-        game.screen.score = score;
+        game.screen.round.score = score;
         for (int i = 0; i < 40 && game.state == GameState::Playing; ++i) {
             clock.advance(250);
             game.frame();

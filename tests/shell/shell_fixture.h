@@ -33,5 +33,5 @@ protected:
         }
     }
 
-    void uncoverHighscoreTable() { game.screen.highscores.revealX = game.screen.width - 10; }
+    void uncoverHighscoreTable() { game.screen.highscores.revealX = game.screen.settings.width - 10; }
 };

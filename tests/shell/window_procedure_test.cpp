@@ -54,11 +54,11 @@ TEST_F(ShellTest, MaximiseSwitchesToFullScreenAndRestoreBack) {
 }
 
 TEST_F(ShellTest, ModeSwitchDropsTheLoadedSettings) {
-    game.screen.width = 800;
-    game.screen.hasTitleImage = true;
+    game.screen.settings.width = 800;
+    game.screen.settings.hasTitleImage = true;
     send(WM_SYSCOMMAND, SC_MAXIMIZE);
-    EXPECT_EQ(game.screen.width, 640);
-    EXPECT_FALSE(game.screen.hasTitleImage);
+    EXPECT_EQ(game.screen.settings.width, 640);
+    EXPECT_FALSE(game.screen.settings.hasTitleImage);
 }
 
 TEST_F(ShellTest, CursorHidesOverTheClientAreaAndShowsOverTheFrame) {
