@@ -1,14 +1,13 @@
 #include "platform/clock.h"
 #include "platform/window_system.h"
-#include "shell/edge_scroll.h"
 #include "shell/game.h"
 
 bool Game::frame() {
     platform::WindowSystem* ws = services_.windows;
-    if (ws == nullptr || window == 0) return false;
+    if (ws == nullptr || mainWindow.window == 0) return false;
     scrollByKeyboard();
     screen.sounds.music.update();
-    platform::Rect clip = ws->clientRect(window);
+    platform::Rect clip = ws->clientRect(mainWindow.window);
     display.fitBackBuffer(clip);
 
     if (state == GameState::Playing && screen.round.timeUp) {
@@ -44,32 +43,30 @@ bool Game::frame() {
             break;
     }
     if (state == GameState::Title || state == GameState::Playing) {
-        screen.drawCursor(target, &clip, mouseX, mouseY, display.directDraw());
+        screen.drawCursor(target, &clip, view.mouseX, view.mouseY, display.directDraw());
     }
     display.present();
     return true;
 }
 
 void Game::drawPlayPicture(platform::VideoSurface* target, platform::Rect* clip) {
-    const std::uint32_t now = platform::tickCount();
-    scrollX += edgeScrollStep(mouseX, screen.settings.width, now - lastScrollTick);
-    lastScrollTick = platform::tickCount();
-    const std::int32_t maxScroll = background.widestLayerWidth() - screen.settings.width;
-    if (scrollX < 0) scrollX = 0;
-    if (scrollX > maxScroll) scrollX = maxScroll;
+    const std::int32_t width = screen.settings.width;
+    const std::int32_t height = screen.settings.height;
+    view.scrollAtEdge(width, background.widestLayerWidth() - width);
+    const std::int32_t scrollX = view.scrollX;
 
     const std::int32_t widest = background.widestLayerWidth();
     const std::uint32_t t = platform::tickCount();
     // Layers that cover the whole view leave nothing of the grey to be seen.
-    if (!background.beginFrame(*clip, scrollX, FigureWorld::kTopLayer, screen.settings.width, screen.settings.height)) {
+    if (!background.beginFrame(*clip, scrollX, FigureWorld::kTopLayer, width, height)) {
         Surface::fillGrey(target, clip);
         // No landscape: its name where it would be, centred by the label's
         // width in the small font.
         screen.drawPlaceholder(target, clip, "Parallax   Hintergrund", 264);
     }
     for (std::int32_t i = 0; i <= FigureWorld::kTopLayer; ++i) {
-        const float f = background.drawLayer(target, clip, scrollX, false, i, screen.settings.width, screen.settings.height);
-        world.updateLayer(i, t, f, scrollX, target, clip, widest, screen.settings.width, screen.pictures.bigFont);
+        const float f = background.drawLayer(target, clip, scrollX, false, i, width, height);
+        world.updateLayer(i, t, f, scrollX, target, clip, widest, width, screen.pictures.bigFont);
     }
     screen.drawHud(target, clip);
 }

@@ -120,7 +120,7 @@ private:
         mix(static_cast<std::uint64_t>(g.state));
         mix(static_cast<std::uint64_t>(g.screen.round.score));
         mix(static_cast<std::uint64_t>(g.screen.round.shotsLeft));
-        mix(static_cast<std::uint64_t>(g.scrollX));
+        mix(static_cast<std::uint64_t>(g.view.scrollX));
         for (std::int32_t i = 0; i < g.world.typeCount(); ++i) {
             for (const Figure& f : g.world.typeAt(i)->figures) {
                 mix(static_cast<std::uint64_t>(f.screenX));

@@ -172,11 +172,11 @@ private:
         if (game().state == GameState::Playing && lastShots_ >= 0) {
             if (game().screen.round.shotsLeft < lastShots_) (game().screen.round.score != lastScore_ ? hits : misses) += 1;
             if (game().screen.round.shotsLeft > lastShots_) ++reloads;
-            if (game().scrollX != lastScroll_) (keyHeld_ ? scrolledByKeys : scrolledByMouse) = true;
+            if (game().view.scrollX != lastScroll_) (keyHeld_ ? scrolledByKeys : scrolledByMouse) = true;
         }
         lastShots_ = game().screen.round.shotsLeft;
         lastScore_ = game().screen.round.score;
-        lastScroll_ = game().scrollX;
+        lastScroll_ = game().view.scrollX;
 
         switch (game().state) {
             case GameState::Title:
@@ -560,7 +560,7 @@ public:
         };
         windows.onIdle = [this] {
             // Inactive, the loop waits: a while later the window is active again.
-            if (!scripted_ || game().active) return;
+            if (!scripted_ || game().mainWindow.active) return;
             clock.advance(500);
             windows.sendOnPoll(WM_ACTIVATE, activateParam(WA_ACTIVE, false));
             windows.script(WM_MOUSEMOVE, 0, pointParam(100, 100));

@@ -74,7 +74,7 @@ TEST_P(TimedScreenTest, TheRoundClockRunsOutIntoTheHighscoreScreen) {
 TEST_F(LoadedGameTest, TheHudShowsOneCartridgePerShotFromTheRight) {
     start(gamedata::gameFiles());
     game.onLeftClick(320, 240);
-    game.mouseX = 320;  // keep the landscape still
+    game.view.mouseX = 320;  // keep the landscape still
     for (std::int32_t shots : {10, 3, 0}) {
         game.screen.round.shotsLeft = shots;
         game.frame();

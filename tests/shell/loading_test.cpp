@@ -158,8 +158,8 @@ TEST_F(LoadedGameTest, ASwitchOfTheDisplayLoadsEverythingAgain) {
     ASSERT_EQ(game.state, GameState::Playing);
     game.screen.round.score = 320;
     progress.clear();
-    app.windowProcedure(game.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    EXPECT_TRUE(game.fullscreen);
+    app.windowProcedure(game.mainWindow.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(game.mainWindow.fullscreen);
     EXPECT_EQ(game.state, GameState::Title);
     EXPECT_EQ(progress.back(), 100);
     EXPECT_EQ(game.screen.round.score, 320) << "a switch does not end the round's numbers";
@@ -179,9 +179,9 @@ TEST_F(LoadedGameTest, EffectsAreHeardOnlyWhileTheWindowIsInTheForeground) {
         audio.pump(500);
         return std::any_of(audio.captured.begin(), audio.captured.end(), [](std::int16_t s) { return s != 0; });
     };
-    app.windowProcedure(game.window, WM_ACTIVATE, activateParam(WA_INACTIVE, false), 0);
+    app.windowProcedure(game.mainWindow.window, WM_ACTIVATE, activateParam(WA_INACTIVE, false), 0);
     EXPECT_FALSE(heard());
-    app.windowProcedure(game.window, WM_ACTIVATE, activateParam(WA_ACTIVE, false), 0);
+    app.windowProcedure(game.mainWindow.window, WM_ACTIVATE, activateParam(WA_ACTIVE, false), 0);
     EXPECT_TRUE(heard());
 }
 

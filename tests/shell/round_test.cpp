@@ -26,7 +26,7 @@ protected:
     ~RoundTest() override { platform::setRandomSource({}); }
 
     MessageResult send(std::uint32_t id, std::int32_t x, std::int32_t y) {
-        return app.windowProcedure(game.window, id, 0, pointParam(x, y));
+        return app.windowProcedure(game.mainWindow.window, id, 0, pointParam(x, y));
     }
     void click(std::int32_t x, std::int32_t y) {
         send(WM_MOUSEMOVE, x, y);
@@ -110,15 +110,15 @@ TEST_F(RoundTest, AScriptedPlayerScoresWhatTheFiguresItShotDownAreWorth) {
         if (frames == 1) send(WM_MOUSEMOVE, 639, 300);
         if (frames == 60) send(WM_MOUSEMOVE, 0, 300);
         if (frames == 120) send(WM_MOUSEMOVE, 320, 300);
-        const std::int32_t scrollBefore = game.scrollX;
+        const std::int32_t scrollBefore = game.view.scrollX;
         game.frame();
         if (game.state != GameState::Playing) break;
         if (frames > 1) {
-            const std::int32_t step = edgeScrollStep(game.mouseX, 640, 40);
-            ASSERT_EQ(game.scrollX, std::clamp(scrollBefore + step, 0, maxScroll)) << "frame " << frames;
+            const std::int32_t step = edgeScrollStep(game.view.mouseX, 640, 40);
+            ASSERT_EQ(game.view.scrollX, std::clamp(scrollBefore + step, 0, maxScroll)) << "frame " << frames;
         }
-        lowestScroll = std::min(lowestScroll, game.scrollX);
-        highestScroll = std::max(highestScroll, game.scrollX);
+        lowestScroll = std::min(lowestScroll, game.view.scrollX);
+        highestScroll = std::max(highestScroll, game.view.scrollX);
 
         std::vector<Seen> seen;
         for (std::int32_t i = 0; i < game.world.typeCount(); ++i) {
@@ -140,7 +140,7 @@ TEST_F(RoundTest, AScriptedPlayerScoresWhatTheFiguresItShotDownAreWorth) {
             for (const Seen& s : seen) {
                 const Figure& f = *s.figure;
                 if (!inView(f) || !alone(s, f.screenX, f.drawnY)) continue;
-                if (std::abs(f.screenX - game.mouseX) < 20 && std::abs(f.drawnY - game.mouseY) < 20) continue;
+                if (std::abs(f.screenX - game.view.mouseX) < 20 && std::abs(f.drawnY - game.view.mouseY) < 20) continue;
                 const std::int32_t front = game.background.layerAt(f.screenX, f.drawnY);
                 const std::int32_t shown = shownLayer(f.screenX, f.drawnY);
                 EXPECT_EQ(shown, front > s.type->layer ? front : kFigure)
@@ -151,7 +151,7 @@ TEST_F(RoundTest, AScriptedPlayerScoresWhatTheFiguresItShotDownAreWorth) {
 
         if (frames < 130 || frames % 4 != 0) continue;
         if (!game.screen.hasShots()) {
-            send(WM_RBUTTONDOWN, game.mouseX, game.mouseY);
+            send(WM_RBUTTONDOWN, game.view.mouseX, game.view.mouseY);
             ASSERT_EQ(game.screen.round.shotsLeft, 10);
             continue;
         }

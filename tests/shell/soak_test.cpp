@@ -53,7 +53,7 @@ protected:
     ~Soak() override { setRandomSource({}); }
 
     void send(std::uint32_t id, WParam wParam = 0, LParam lParam = 0) {
-        app.windowProcedure(game.window, id, wParam, lParam);
+        app.windowProcedure(game.mainWindow.window, id, wParam, lParam);
     }
     void click(std::int32_t x, std::int32_t y) {
         send(WM_MOUSEMOVE, 0, pointParam(x, y));
