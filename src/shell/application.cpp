@@ -4,6 +4,8 @@
 #include "platform/window_system.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
+#include "shell/game_settings.h"
+#include "shell/main_window.h"
 #include "shell/state_log.h"
 #include "sound/sound_device.h"
 
@@ -40,21 +42,23 @@ bool Application::registerWindowClass() { return windows_.registerClass(kClassNa
 bool Application::createMainWindow() {
     const WindowHandle window = windows_.createWindow(kClassName, kTitle, WS_OVERLAPPEDWINDOW, 0);
     if (window == 0) return false;
-    game_.window = window;
+    MainWindow& mainWindow = game_.mainWindow;
+    mainWindow.window = window;
     soundDevice_.initialize(window);
     game_.loadSettings();
-    if (game_.screen.startFullscreen) {
+    const GameSettings& settings = game_.settings();
+    if (settings.startFullscreen) {
         windows_.setExStyle(window, WS_EX_TOPMOST);
         windows_.setStyle(window, WS_POPUP | WS_VISIBLE);
-        game_.fullscreen = true;
+        mainWindow.fullscreen = true;
     } else {
-        game_.fullscreen = false;
+        mainWindow.fullscreen = false;
     }
     const Rect r = windows_.windowRect(window);
-    windows_.moveWindow(window, r.left, r.top, game_.screen.width, game_.screen.height);
+    windows_.moveWindow(window, r.left, r.top, settings.width, settings.height);
     windows_.showWindow(window);
     windows_.updateWindow(window);
-    if (!game_.display.create(window, game_.fullscreen, game_.screen.width, game_.screen.height)) {
+    if (!game_.createDisplay()) {
         game_.shutdown(false);
         return false;
     }
@@ -69,7 +73,7 @@ int Application::messageLoop() {
             if (!windows_.getMessage(message)) return static_cast<int>(message.wParam);
             windows_.translateMessage(message);
             windows_.dispatchMessage(message);
-        } else if (game_.active) {
+        } else if (game_.mainWindow.active) {
             game_.frame();
             if (stateLog_ != nullptr) stateLog_->afterFrame(game_);
             sleepMs(1);
@@ -94,6 +98,7 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
             count = next;
         }
     };
+    MainWindow& mainWindow = game_.mainWindow;
     switch (message) {
         case WM_DESTROY:
             game_.shutdown(true);
@@ -101,14 +106,15 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
             soundDevice_.release();
             return 0;
         case WM_ACTIVATE:
-            game_.active = highWord(wParam) == 0;
+            mainWindow.active = highWord(wParam) == 0;
             soundDevice_.setForeground(lowWord(wParam) != WA_INACTIVE);
             return 0;
         case WM_GETMINMAXINFO:
-            if (!game_.fullscreen) {
+            if (!mainWindow.fullscreen) {
                 auto* info = reinterpret_cast<MinMaxInfo*>(lParam);
-                const std::int32_t w = game_.screen.width + 2 * windows_.systemMetric(SystemMetric::FrameWidth);
-                const std::int32_t h = game_.screen.height + windows_.systemMetric(SystemMetric::CaptionHeight) +
+                const GameSettings& settings = game_.settings();
+                const std::int32_t w = settings.width + 2 * windows_.systemMetric(SystemMetric::FrameWidth);
+                const std::int32_t h = settings.height + windows_.systemMetric(SystemMetric::CaptionHeight) +
                                        2 * windows_.systemMetric(SystemMetric::FrameHeight);
                 info->minTrackWidth = info->maxTrackWidth = w;
                 info->minTrackHeight = info->maxTrackHeight = h;
@@ -139,18 +145,18 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
             game_.keyboard.keyUp(static_cast<std::int32_t>(wParam));
             break;
         case WM_CHAR:
-            if (game_.state == GameState::Highscore) game_.screen.highscores.onChar(static_cast<std::int32_t>(wParam));
+            game_.onChar(static_cast<std::int32_t>(wParam));
             break;
         case WM_SYSCHAR:
-            if (wParam == static_cast<WParam>(kCharReturn)) windows_.postMessage(window, WM_SYSCOMMAND, game_.fullscreen ? SC_RESTORE : SC_MAXIMIZE, 0);
+            if (wParam == static_cast<WParam>(kCharReturn)) windows_.postMessage(window, WM_SYSCOMMAND, mainWindow.fullscreen ? SC_RESTORE : SC_MAXIMIZE, 0);
             break;
         case WM_SYSCOMMAND:
             if (wParam == SC_MAXIMIZE) {
                 switchToFullscreen();
-                game_.fullscreen = true;
-            } else if (wParam == SC_RESTORE && game_.fullscreen) {
+                mainWindow.fullscreen = true;
+            } else if (wParam == SC_RESTORE && mainWindow.fullscreen) {
                 switchToWindowed();
-                game_.fullscreen = false;
+                mainWindow.fullscreen = false;
             }
             break;
         case WM_LBUTTONDOWN:
@@ -167,29 +173,18 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
 }
 
 void Application::switchToFullscreen() {
-    game_.screen.music.unload();
-    windows_.setExStyle(game_.window, WS_EX_TOPMOST);
-    windows_.setStyle(game_.window, WS_POPUP | WS_VISIBLE);
-    reloadForMode(true);
+    game_.stopMusic();
+    const WindowHandle window = game_.mainWindow.window;
+    windows_.setExStyle(window, WS_EX_TOPMOST);
+    windows_.setStyle(window, WS_POPUP | WS_VISIBLE);
+    game_.reloadForMode(true);
 }
 
 void Application::switchToWindowed() {
-    game_.screen.music.unload();
-    windows_.setExStyle(game_.window, 0);
-    windows_.setStyle(game_.window, WS_OVERLAPPEDWINDOW);
-    windows_.dropTopmost(game_.window);
-    reloadForMode(false);
-}
-
-void Application::reloadForMode(bool fullscreen) {
-    // The stored table is read again below: the rows entered since it was
-    // last written, and a name still being typed, must be in it first.
-    game_.screen.highscores.save(game_.screen.highscoreName);
-    game_.background.clear();
-    game_.world.clear();
-    game_.screen.releaseAll();
-    game_.display.release(false);
-    game_.display.create(game_.window, fullscreen, Display::kModeWidth, Display::kModeHeight);
-    game_.loadSettings();
-    game_.loadAssets();
+    game_.stopMusic();
+    const WindowHandle window = game_.mainWindow.window;
+    windows_.setExStyle(window, 0);
+    windows_.setStyle(window, WS_OVERLAPPEDWINDOW);
+    windows_.dropTopmost(window);
+    game_.reloadForMode(false);
 }

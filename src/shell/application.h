@@ -43,7 +43,6 @@ public:
 private:
     static platform::MessageResult dispatchToCurrent(platform::WindowHandle window, std::uint32_t message,
                                                      platform::WParam wParam, platform::LParam lParam);
-    void reloadForMode(bool fullscreen);
 
     static Application* current_;
     Game& game_;

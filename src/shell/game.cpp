@@ -5,7 +5,7 @@
 #include "platform/window_system.h"
 
 Game::Game(const platform::Services& services, SoundDevice* sound)
-    : display(services.video), lastScrollTick(platform::tickCount()), services_(services), sound_(sound) {
+    : display(services.video), view(platform::tickCount()), services_(services), sound_(sound) {
     screen.highscores.setStore(services.store);
 }
 
@@ -17,8 +17,8 @@ void Game::scrollByKeyboard() {
     const std::uint32_t held = entry->heldTime(platform::tickCount());
     // Reinterpreting the unsigned milliseconds as signed, as the scroll arithmetic always has.
     const auto d = static_cast<std::int32_t>(held);
-    if (entry->key == static_cast<std::int32_t>(platform::VK_LEFT)) scrollX -= d;
-    if (entry->key == static_cast<std::int32_t>(platform::VK_RIGHT)) scrollX += d;
+    if (entry->key == static_cast<std::int32_t>(platform::VK_LEFT)) view.scrollX -= d;
+    if (entry->key == static_cast<std::int32_t>(platform::VK_RIGHT)) view.scrollX += d;
 }
 
 bool Game::onEscape() {
@@ -45,11 +45,11 @@ bool Game::onEscape() {
 void Game::onLeftClick(std::int32_t x, std::int32_t y) {
     switch (state) {
         case GameState::Title:
-            screen.titleGrey.destroy();  // only the loading screen shows it
+            screen.pictures.titleGrey.destroy();  // only the loading screen shows it
             state = GameState::Playing;
             screen.resetRound();
-            screen.score = 0;
-            screen.shotsLeft = screen.magazineSize;
+            screen.round.score = 0;
+            screen.round.shotsLeft = screen.settings.magazineSize;
             world.startRound();
             break;
         case GameState::Playing:
@@ -59,7 +59,7 @@ void Game::onLeftClick(std::int32_t x, std::int32_t y) {
             screen.highscores.onChar(platform::kCharReturn);  // a click confirms like Enter
             break;
         case GameState::Credits:
-            if (services_.windows) services_.windows->postMessage(window, platform::WM_CLOSE, 0, 0);
+            if (services_.windows) services_.windows->postMessage(mainWindow.window, platform::WM_CLOSE, 0, 0);
             break;
         case GameState::Unloaded:
         case GameState::Loading:
@@ -86,25 +86,42 @@ void Game::onRightClick() {
     if (screen.reloadIfEmpty()) screen.playReload();
 }
 
-void Game::onMouseMove(std::int32_t x, std::int32_t y) {
-    mouseX = x;
-    mouseY = y;
+void Game::onMouseMove(std::int32_t x, std::int32_t y) { view.pointAt(x, y); }
+
+void Game::onChar(std::int32_t character) {
+    if (state == GameState::Highscore) screen.highscores.onChar(character);
 }
 
 void Game::forgetStaleCapture() {
     // The cursor recorded the back buffer of its frame; a back buffer made
     // since (a minimised window, a new display) replaced it.
-    if (screen.captureTarget != display.backBuffer()) {
-        screen.captureTarget = nullptr;
-        screen.captureDevice = nullptr;
-    }
+    screen.capture.forgetUnlessOn(display.backBuffer());
 }
 
 void Game::shutdown(bool restoreDisplayMode) {
-    screen.music.unload();
+    screen.sounds.music.unload();
     background.clear();
     world.clear();
     screen.releaseAll();
     display.release(restoreDisplayMode);
     keyboard.clear();
+}
+
+bool Game::createDisplay() {
+    return display.create(mainWindow.window, mainWindow.fullscreen, screen.settings.width, screen.settings.height);
+}
+
+void Game::stopMusic() { screen.sounds.music.unload(); }
+
+void Game::reloadForMode(bool fullscreen) {
+    // The stored table is read again below: the rows entered since it was
+    // last written, and a name still being typed, must be in it first.
+    screen.highscores.save(screen.settings.highscoreName);
+    background.clear();
+    world.clear();
+    screen.releaseAll();
+    display.release(false);
+    display.create(mainWindow.window, fullscreen, Display::kModeWidth, Display::kModeHeight);
+    loadSettings();
+    loadAssets();
 }

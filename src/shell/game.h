@@ -1,13 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "display/display.h"
+#include "highscore/highscore_table.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "shell/game_screen.h"
 #include "shell/game_state.h"
+#include "shell/game_settings.h"
 #include "shell/keyboard.h"
+#include "shell/main_window.h"
+#include "shell/round_state.h"
+#include "shell/view.h"
 #include "world/figure_world.h"
 #include "world/parallax_background.h"
 
@@ -34,24 +40,38 @@ public:
     void onLeftClick(std::int32_t x, std::int32_t y);
     void onRightClick();
     void onMouseMove(std::int32_t x, std::int32_t y);
+    // A typed character: the name being entered in the table takes it.
+    void onChar(std::int32_t character);
     void shutdown(bool restoreDisplayMode);
+
+    // For the shell. The display for the main window, in its mode, at the
+    // size the settings give.
+    bool createDisplay();
+    // Stops the music, as a switch between the framed window and full screen
+    // does first.
+    void stopMusic();
+    // The rest of that switch: everything is released, the display is made
+    // again in the new mode at the picture size, and both loading phases run
+    // again.
+    void reloadForMode(bool fullscreen);
+
+    // What those who watch the game read.
+    const GameSettings& settings() const { return screen.settings; }
+    const RoundState& round() const { return screen.round; }
+    const HighscoreTable& highscores() const { return screen.highscores; }
 
     platform::WindowSystem* windows() const { return services_.windows; }
     const platform::Services& services() const { return services_; }
 
-    bool fullscreen = false;
-    platform::WindowHandle window = 0;
-    bool active = false;
+    MainWindow mainWindow;
     Display display;
-    std::int32_t scrollX = 0;
     ParallaxBackground background;
     FigureWorld world;
     GameScreen screen;
-    std::int32_t mouseX = 0;
-    std::int32_t mouseY = 0;
-    char commandLine[kCommandLineBytes] = {};
+    char commandLine[kCommandLineBytes] = {};  // the path of the program's own file
     Keyboard keyboard;
-    std::uint32_t lastScrollTick = 0;
+    // After the screen, whose round clock reads the clock first.
+    View view;
     GameState state = GameState::Unloaded;
 
 private:

@@ -1,24 +1,23 @@
 #include "platform/clock.h"
 #include "platform/window_system.h"
-#include "shell/edge_scroll.h"
 #include "shell/game.h"
 
 bool Game::frame() {
     platform::WindowSystem* ws = services_.windows;
-    if (ws == nullptr || window == 0) return false;
+    if (ws == nullptr || mainWindow.window == 0) return false;
     scrollByKeyboard();
-    screen.music.update();
-    platform::Rect clip = ws->clientRect(window);
+    screen.sounds.music.update();
+    platform::Rect clip = ws->clientRect(mainWindow.window);
     display.fitBackBuffer(clip);
 
-    if (state == GameState::Playing && screen.timeUp) {
+    if (state == GameState::Playing && screen.round.timeUp) {
         display.copyToAllBuffers();
         forgetStaleCapture();
         screen.captureFrame();
         screen.highscores.resetEntry();
-        screen.highscores.newScore = screen.score;
-        screen.score = 0;
-        screen.timeUp = false;
+        screen.highscores.newScore = screen.round.score;
+        screen.round.score = 0;
+        screen.round.timeUp = false;
         state = GameState::Highscore;
     } else if (state == GameState::Highscore && screen.highscores.done) {
         screen.highscores.done = false;
@@ -44,32 +43,30 @@ bool Game::frame() {
             break;
     }
     if (state == GameState::Title || state == GameState::Playing) {
-        screen.drawCursor(target, &clip, mouseX, mouseY, display.directDraw());
+        screen.drawCursor(target, &clip, view.mouseX, view.mouseY, display.directDraw());
     }
     display.present();
     return true;
 }
 
 void Game::drawPlayPicture(platform::VideoSurface* target, platform::Rect* clip) {
-    const std::uint32_t now = platform::tickCount();
-    scrollX += edgeScrollStep(mouseX, screen.width, now - lastScrollTick);
-    lastScrollTick = platform::tickCount();
-    const std::int32_t maxScroll = background.widestLayerWidth() - screen.width;
-    if (scrollX < 0) scrollX = 0;
-    if (scrollX > maxScroll) scrollX = maxScroll;
+    const std::int32_t width = screen.settings.width;
+    const std::int32_t height = screen.settings.height;
+    view.scrollAtEdge(width, background.widestLayerWidth() - width);
+    const std::int32_t scrollX = view.scrollX;
 
     const std::int32_t widest = background.widestLayerWidth();
     const std::uint32_t t = platform::tickCount();
     // Layers that cover the whole view leave nothing of the grey to be seen.
-    if (!background.beginFrame(*clip, scrollX, FigureWorld::kTopLayer, screen.width, screen.height)) {
+    if (!background.beginFrame(*clip, scrollX, FigureWorld::kTopLayer, width, height)) {
         Surface::fillGrey(target, clip);
         // No landscape: its name where it would be, centred by the label's
         // width in the small font.
         screen.drawPlaceholder(target, clip, "Parallax   Hintergrund", 264);
     }
     for (std::int32_t i = 0; i <= FigureWorld::kTopLayer; ++i) {
-        const float f = background.drawLayer(target, clip, scrollX, false, i, screen.width, screen.height);
-        world.updateLayer(i, t, f, scrollX, target, clip, widest, screen.width, screen.bigFont);
+        const float f = background.drawLayer(target, clip, scrollX, false, i, width, height);
+        world.updateLayer(i, t, f, scrollX, target, clip, widest, width, screen.pictures.bigFont);
     }
     screen.drawHud(target, clip);
 }

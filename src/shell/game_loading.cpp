@@ -148,14 +148,14 @@ bool Game::loadAssets() {
         const auto ignored = [](bool) { return true; };
         if (!loadFile(DataFile::Background, [&] { return ignored(background.load(stream, device)); }) ||
             !loadFile(DataFile::Figures, [&] { return world.load(stream, device, sound_); }) ||
-            !loadFile(DataFile::Cursor, [&] { return ignored(readImage(stream, &screen.cursor, device)); }) ||
+            !loadFile(DataFile::Cursor, [&] { return ignored(readImage(stream, &screen.pictures.cursor, device)); }) ||
             !loadFile(DataFile::BigFont, [&] { return ignored(screen.loadBigFont(stream, device)); }) ||
             !loadFile(DataFile::SmallFont, [&] { return ignored(screen.loadSmallFont(stream, device)); }) ||
             !loadFile(DataFile::Ammo, [&] { return ignored(screen.loadAmmoIcon(stream, device)); })) {
             return false;
         }
 
-        screen.music.playLooped();
+        screen.sounds.music.playLooped();
         screen.loadPercent = 100;
         frame();
     } catch (const GameError&) {

@@ -3,12 +3,15 @@
 #include <cstdint>
 
 #include "display/font.h"
-#include "display/surface.h"
 #include "highscore/highscore_owner.h"
 #include "highscore/highscore_table.h"
 #include "platform/messages.h"
-#include "sound/sound_channel.h"
-#include "sound/sound_stream.h"
+#include "shell/credits_scroll.h"
+#include "shell/cursor_capture.h"
+#include "shell/game_settings.h"
+#include "shell/game_sounds.h"
+#include "shell/round_state.h"
+#include "shell/screen_pictures.h"
 #include "world/score_keeper.h"
 
 namespace platform {
@@ -19,11 +22,10 @@ class ArchiveStream;
 class SoundDevice;
 
 // The round (clock, score, magazine), its sounds, fonts and pictures, the
-// highscore table and the settings read from the data.
+// highscore table and the settings read from the data, with what the screens
+// keep between frames.
 class GameScreen final : public ScoreKeeper, public HighscoreOwner {
 public:
-    static constexpr std::int32_t kNameBytes = 31;
-
     GameScreen();
     ~GameScreen();
     GameScreen(const GameScreen&) = delete;
@@ -34,11 +36,11 @@ public:
     void releaseAll();
 
     // The gun.
-    bool hasShots() const override { return shotsLeft != 0; }
-    void useShot();
+    bool hasShots() const override { return round.shotsLeft != 0; }
+    void useShot() { round.useShot(); }
     void shootMiss();
-    void playEmpty() override { emptySound.restart(); }
-    void playReload() { reloadSound.restart(); }
+    void playEmpty() override { sounds.emptySound.restart(); }
+    void playReload() { sounds.reloadSound.restart(); }
     bool reloadIfEmpty();
     void addScore(std::int32_t points) override;
     void resetRound();
@@ -65,48 +67,22 @@ public:
     void captureFrame();
 
     // HighscoreOwner
-    std::int32_t pictureWidth() const override { return width; }
-    std::int32_t pictureHeight() const override { return height; }
-    const char* tableName() const override { return highscoreName; }
-    const Font& tableFont() const override { return bigFont; }
+    std::int32_t pictureWidth() const override { return settings.width; }
+    std::int32_t pictureHeight() const override { return settings.height; }
+    const char* tableName() const override { return settings.highscoreName; }
+    const Font& tableFont() const override { return pictures.bigFont; }
 
-    Surface cursor;
-    Surface ammoIcon;
-    SoundChannel missSound;
-    SoundChannel emptySound;
-    SoundChannel reloadSound;
-    std::uint32_t lastSecondTick = 0;
-    std::int32_t secondsLeft = 0;
-    std::int32_t shotsLeft = 0;
-    SoundStream music;
-    std::int32_t score = 0;
-    Font smallFont;
-    Font bigFont;
-    Surface titleImage;
-    Surface titleGrey;
+    // Declared before the table, which asks its owner for the name and the
+    // font up to its own end: the settings and pictures outlive it.
+    GameSettings settings;
+    ScreenPictures pictures;
+    GameSounds sounds;
+    RoundState round;
     HighscoreTable highscores;
-    Surface endImage;
-    platform::VideoSurface* captureTarget = nullptr;
-    platform::VideoDevice* captureDevice = nullptr;
-    platform::Rect captureRect;
-    bool hasTitleImage = false;
-    bool hasHighscoreImage = false;
-    bool hasEndImage = false;
-    std::int32_t loadPercent = 0;
-    std::int32_t magazineSize = 10;
-    std::int32_t roundMinutes = 2;
-    std::int32_t roundSeconds = 30;
-    std::int32_t width = 640;
-    std::int32_t height = 480;
-    bool startFullscreen = false;
-    char highscoreName[kNameBytes + 1] = {};  // one more byte, so a full name stays terminated
-    bool timeUp = false;
-
-    // The end screen's credits scroll, kept for the whole run of the program.
-    bool creditsStarted = false;
-    std::uint32_t creditsStart = 0;
+    CursorCapture capture;
+    std::int32_t loadPercent = 0;  // loading progress, 0 to 100
+    CreditsScroll credits;
 
 private:
-    void resetSettings();
     void makeGreyTitle(platform::VideoDevice* device);
 };

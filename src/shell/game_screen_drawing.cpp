@@ -10,12 +10,14 @@ using platform::VideoDevice;
 using platform::VideoSurface;
 
 void GameScreen::drawPlaceholder(VideoSurface* target, const Rect* clip, const char* label, std::int32_t labelWidth) {
-    smallFont.drawText(target, clip, (width - labelWidth) / 2, (height - 16) / 2, label, false);
+    pictures.smallFont.drawText(target, clip, (settings.width - labelWidth) / 2, (settings.height - 16) / 2, label,
+                                false);
 }
 
 void GameScreen::drawTitle(VideoSurface* target, const Rect* clip, bool) {
     // The colour picture uncovers the grey one from the left as loading goes on.
-    const auto w = static_cast<std::int32_t>(static_cast<std::int64_t>(loadPercent) * width / 100);
+    const auto w = static_cast<std::int32_t>(static_cast<std::int64_t>(loadPercent) * settings.width / 100);
+    const Surface& titleImage = pictures.titleImage;
     // Once it covers the whole view, nothing under it can be seen: the title
     // stands for as long as the player looks at it, so this is most frames.
     const bool covered = clip != nullptr && clip->left >= 0 && clip->top >= 0 && w >= clip->right &&
@@ -23,7 +25,7 @@ void GameScreen::drawTitle(VideoSurface* target, const Rect* clip, bool) {
     if (!covered) {
         Surface::fillGrey(target, clip);
         drawPlaceholder(target, clip, "Spielstart   Hintergrund", 288);
-        titleGrey.draw(target, clip, 0.0f, 0.0f, false, 100.0f);
+        pictures.titleGrey.draw(target, clip, 0.0f, 0.0f, false, 100.0f);
     }
     titleImage.drawPart(target, clip, 0, 0, 0, 0, w, titleImage.height(), false);
 }
@@ -38,58 +40,48 @@ void GameScreen::drawHighscore(VideoSurface* target, const Rect* clip) {
 void GameScreen::drawEnd(VideoSurface* target, const Rect* clip) {
     Surface::fillGrey(target, clip);
     drawPlaceholder(target, clip, "Spielende   Hintergrund", 276);
-    endImage.draw(target, clip, 0.0f, 0.0f, false, 100.0f);
-    if (!creditsStarted) {
-        creditsStarted = true;
-        creditsStart = platform::tickCount();
-    }
-    const std::uint32_t now = platform::tickCount();
-    const std::uint32_t d = (now - creditsStart) / 10;
-    if (d > 7000) creditsStart = now;  // a pass lasts 70 seconds, then the text enters again
-    smallFont.drawText(target, clip, width - static_cast<std::int32_t>(d), height - 30, kCreditsText, true);
+    pictures.endImage.draw(target, clip, 0.0f, 0.0f, false, 100.0f);
+    const std::uint32_t d = credits.distance();
+    pictures.smallFont.drawText(target, clip, settings.width - static_cast<std::int32_t>(d), settings.height - 30,
+                                kCreditsText, true);
 }
 
 void GameScreen::drawHud(VideoSurface* target, const Rect* clip) {
-    if (platform::tickCount() - lastSecondTick > 1000u) {
-        secondsLeft -= 1;
-        if (secondsLeft < 0) {
-            secondsLeft = 0;
-            timeUp = true;
-        }
-        lastSecondTick += 1000;
-    }
-    smallFont.drawText(target, clip, 3, 6, "TIME:", false);
-    bigFont.drawText(target, clip, 65, 2, clockText(secondsLeft).c_str(), false);
-    smallFont.drawText(target, clip, width - 200, 6, "SCORE:", false);
-    bigFont.drawText(target, clip, width - 120, 2, scoreText(score).c_str(), false);
-    for (std::int32_t i = 0; i < shotsLeft; ++i) {
+    round.countDown(platform::tickCount());
+    const std::int32_t width = settings.width;
+    pictures.smallFont.drawText(target, clip, 3, 6, "TIME:", false);
+    pictures.bigFont.drawText(target, clip, 65, 2, clockText(round.secondsLeft).c_str(), false);
+    pictures.smallFont.drawText(target, clip, width - 200, 6, "SCORE:", false);
+    pictures.bigFont.drawText(target, clip, width - 120, 2, scoreText(round.score).c_str(), false);
+    for (std::int32_t i = 0; i < round.shotsLeft; ++i) {
         const std::int32_t x = width - 45 - 25 * i;
         if (x < -25) break;  // the rest of a huge magazine lies off the picture
-        ammoIcon.draw(target, clip, static_cast<float>(x), static_cast<float>(height - 60), true, 100.0f);
+        pictures.ammoIcon.draw(target, clip, static_cast<float>(x), static_cast<float>(settings.height - 60), true,
+                               100.0f);
     }
 }
 
 void GameScreen::drawCursor(VideoSurface* target, const Rect* clip, std::int32_t x, std::int32_t y,
                             VideoDevice* device) {
+    const Surface& cursor = pictures.cursor;
     cursor.draw(target, clip, static_cast<float>(x - cursor.width() / 2), static_cast<float>(y - cursor.height() / 2),
                 true, 100.0f);
-    captureTarget = target;
-    captureDevice = device;
-    if (clip != nullptr) captureRect = *clip;
+    capture.record(target, device, clip);
 }
 
 void GameScreen::captureFrame() {
     // Before the first title or round frame there is nothing to keep; the
     // highscore screen then simply has no picture behind its curtain.
-    if (captureTarget == nullptr || captureDevice == nullptr) return;
-    const SurfaceSize size = surfaceSize(captureTarget);
+    if (!capture.isRecorded()) return;
+    const SurfaceSize size = surfaceSize(capture.captureTarget);
     highscores.capturedFrame.reset();
     try {
-        highscores.capturedFrame = createPlainSurface(size.width, size.height, captureDevice);
+        highscores.capturedFrame = createPlainSurface(size.width, size.height, capture.captureDevice);
     } catch (const GameError&) {
         return;
     }
     if (highscores.capturedFrame) {
-        highscores.capturedFrame->blt(&captureRect, *captureTarget, &captureRect, platform::kBltPlain);
+        const Rect& rect = capture.captureRect;
+        highscores.capturedFrame->blt(&rect, *capture.captureTarget, &rect, platform::kBltPlain);
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "highscore/highscore_table.h"
+#include "shell/round_state.h"
 #include "world/figure.h"
 #include "world/figure_type.h"
 #include "world/hit_effect.h"
@@ -12,10 +13,11 @@
 replay::Checkpoint GameStateProbe::checkpoint() const {
     replay::Checkpoint c;
     c.state = static_cast<std::int32_t>(game_.state);
-    c.score = game_.screen.score;
-    c.secondsLeft = game_.screen.secondsLeft;
-    c.shotsLeft = game_.screen.shotsLeft;
-    c.scroll = game_.scrollX;
+    const RoundState& round = game_.round();
+    c.score = round.score;
+    c.secondsLeft = round.secondsLeft;
+    c.shotsLeft = round.shotsLeft;
+    c.scroll = game_.view.scrollX;
 
     replay::StateDigest figures;
     for (std::int32_t i = 0; i < game_.world.typeCount(); ++i) {
@@ -46,7 +48,7 @@ replay::Checkpoint GameStateProbe::checkpoint() const {
     }
     c.effects = effects.value();
 
-    const HighscoreTable& table = game_.screen.highscores;
+    const HighscoreTable& table = game_.highscores();
     replay::StateDigest rows;
     rows.add(table.count);
     for (std::int32_t i = 0; i < table.count && i < HighscoreTable::kCapacity; ++i) {
@@ -61,11 +63,11 @@ replay::Checkpoint GameStateProbe::checkpoint() const {
 
 void GameStateProbe::observe() {
     const GameState now = game_.state;
-    const HighscoreTable& table = game_.screen.highscores;
+    const HighscoreTable& table = game_.highscores();
     if (lastState_ == GameState::Playing && now != GameState::Playing) {
         // Run out, the score is offered to the table; left with Escape, it stands on the screen.
         replay::PlayedRound round;
-        round.score = now == GameState::Highscore && table.newScore > 0 ? table.newScore : game_.screen.score;
+        round.score = now == GameState::Highscore && table.newScore > 0 ? table.newScore : game_.round().score;
         rounds_.push_back(round);
     }
     if (lastEditRow_ >= 0 && table.editRow < 0 && !rounds_.empty() && lastEditRow_ < HighscoreTable::kCapacity) {

@@ -9,10 +9,10 @@
 StateLog::Seen StateLog::Seen::of(const Game& game) {
     Seen seen;
     seen.state = game.state;
-    seen.score = game.screen.score;
-    seen.offeredScore = game.screen.highscores.newScore;
-    seen.shotsLeft = game.screen.shotsLeft;
-    const HighscoreTable& table = game.screen.highscores;
+    const HighscoreTable& table = game.highscores();
+    seen.score = game.round().score;
+    seen.offeredScore = table.newScore;
+    seen.shotsLeft = game.round().shotsLeft;
     // Up once a frame has drawn the table, not in the frame the curtain's last
     // column left: that frame still shows the curtain.
     seen.curtainUp = game.state == GameState::Highscore && table.inserted;
@@ -20,7 +20,7 @@ StateLog::Seen StateLog::Seen::of(const Game& game) {
     for (std::int32_t i = 0; i < table.count && i < HighscoreTable::kCapacity; ++i) {
         seen.names.emplace_back(table.names[i], strnlen(table.names[i], HighscoreTable::kNameBytes));
     }
-    seen.fullscreen = game.fullscreen;
+    seen.fullscreen = game.mainWindow.fullscreen;
     return seen;
 }
 

@@ -112,9 +112,9 @@ void loadSettingsAndScreens(ArchiveStream& stream) {
     screen.drawHud(s.target.get(), &s.clip);
     stream.closeEntry();
     if (!stream.openEntry(kEntry)) return;
-    screen.hasTitleImage = true;
-    screen.hasHighscoreImage = true;
-    screen.hasEndImage = true;
+    screen.settings.hasTitleImage = true;
+    screen.settings.hasHighscoreImage = true;
+    screen.settings.hasEndImage = true;
     screen.loadTitleImage(&stream, s.device.get());
     screen.loadScreenImages(&stream, s.device.get());
     screen.drawTitle(s.target.get(), &s.clip, true);
@@ -181,8 +181,8 @@ void loadFonts(ArchiveStream& stream) {
     stream.closeEntry();
     if (!stream.openEntry(kEntry)) return;
     screen.loadSmallFont(&stream, s.device.get());
-    screen.bigFont.drawText(s.target.get(), &s.clip, -5, 3, "SCORE: 0123456789 -|", false);
-    screen.smallFont.drawText(s.target.get(), &s.clip, 600, 470, "Abc xyz", true);
+    screen.pictures.bigFont.drawText(s.target.get(), &s.clip, -5, 3, "SCORE: 0123456789 -|", false);
+    screen.pictures.smallFont.drawText(s.target.get(), &s.clip, 600, 470, "Abc xyz", true);
 }
 
 void loadPictures(ArchiveStream& stream) {
@@ -191,7 +191,7 @@ void loadPictures(ArchiveStream& stream) {
     screen.loadAmmoIcon(&stream, s.device.get());
     stream.closeEntry();
     if (!stream.openEntry(kEntry)) return;
-    readImage(&stream, &screen.cursor, s.device.get());
+    readImage(&stream, &screen.pictures.cursor, s.device.get());
     screen.drawCursor(s.target.get(), &s.clip, 3, 470, s.device.get());
     screen.captureFrame();
 }

@@ -99,7 +99,7 @@ public:
         e.exitCode = run(request, options_.programPath);
         e.frames = frames_;
         e.state = game().state;
-        e.score = game().screen.score;
+        e.score = game().screen.round.score;
         e.table = game().screen.highscores.text();
         return e;
     }
@@ -118,9 +118,9 @@ private:
         }
         if (g.state == GameState::Playing) ++playingFrames_;
         mix(static_cast<std::uint64_t>(g.state));
-        mix(static_cast<std::uint64_t>(g.screen.score));
-        mix(static_cast<std::uint64_t>(g.screen.shotsLeft));
-        mix(static_cast<std::uint64_t>(g.scrollX));
+        mix(static_cast<std::uint64_t>(g.screen.round.score));
+        mix(static_cast<std::uint64_t>(g.screen.round.shotsLeft));
+        mix(static_cast<std::uint64_t>(g.view.scrollX));
         for (std::int32_t i = 0; i < g.world.typeCount(); ++i) {
             for (const Figure& f : g.world.typeAt(i)->figures) {
                 mix(static_cast<std::uint64_t>(f.screenX));
@@ -162,9 +162,9 @@ private:
         if (state < static_cast<std::int32_t>(GameState::Unloaded) || state > static_cast<std::int32_t>(GameState::Credits)) {
             return fail("state " + std::to_string(state));
         }
-        if (g.screen.score < 0) return fail("score " + std::to_string(g.screen.score));
-        if (g.screen.shotsLeft < 0 || g.screen.shotsLeft > g.screen.magazineSize) {
-            return fail("shots " + std::to_string(g.screen.shotsLeft) + " of " + std::to_string(g.screen.magazineSize));
+        if (g.screen.round.score < 0) return fail("score " + std::to_string(g.screen.round.score));
+        if (g.screen.round.shotsLeft < 0 || g.screen.round.shotsLeft > g.screen.settings.magazineSize) {
+            return fail("shots " + std::to_string(g.screen.round.shotsLeft) + " of " + std::to_string(g.screen.settings.magazineSize));
         }
         for (std::int32_t i = 0; i < g.world.typeCount(); ++i) {
             const FigureType& t = *g.world.typeAt(i);
@@ -199,8 +199,8 @@ private:
 
     void act(Game& g) {
         const Habits h = habitsIn(g.state);
-        const std::int32_t w = g.screen.width;
-        const std::int32_t ht = g.screen.height;
+        const std::int32_t w = g.screen.settings.width;
+        const std::int32_t ht = g.screen.settings.height;
         if (edgeFrames_ > 0) {
             --edgeFrames_;
         } else if (player_.oneIn(h.edgeHold)) {

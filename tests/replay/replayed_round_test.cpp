@@ -157,7 +157,7 @@ private:
     bool aim(std::int32_t& x, std::int32_t& y) {
         for (std::int32_t i = 0; i < game().world.typeCount(); ++i) {
             for (const Figure& f : game().world.typeAt(i)->figures) {
-                if (f.screenX >= 0 && f.screenX < game().screen.width && f.drawnY >= 0 && f.drawnY < game().screen.height) {
+                if (f.screenX >= 0 && f.screenX < game().screen.settings.width && f.drawnY >= 0 && f.drawnY < game().screen.settings.height) {
                     x = f.screenX;
                     y = f.drawnY;
                     return true;
@@ -170,13 +170,13 @@ private:
     void script() {
         // Outcomes of the previous frame's input.
         if (game().state == GameState::Playing && lastShots_ >= 0) {
-            if (game().screen.shotsLeft < lastShots_) (game().screen.score != lastScore_ ? hits : misses) += 1;
-            if (game().screen.shotsLeft > lastShots_) ++reloads;
-            if (game().scrollX != lastScroll_) (keyHeld_ ? scrolledByKeys : scrolledByMouse) = true;
+            if (game().screen.round.shotsLeft < lastShots_) (game().screen.round.score != lastScore_ ? hits : misses) += 1;
+            if (game().screen.round.shotsLeft > lastShots_) ++reloads;
+            if (game().view.scrollX != lastScroll_) (keyHeld_ ? scrolledByKeys : scrolledByMouse) = true;
         }
-        lastShots_ = game().screen.shotsLeft;
-        lastScore_ = game().screen.score;
-        lastScroll_ = game().scrollX;
+        lastShots_ = game().screen.round.shotsLeft;
+        lastScore_ = game().screen.round.score;
+        lastScroll_ = game().view.scrollX;
 
         switch (game().state) {
             case GameState::Title:
@@ -193,14 +193,14 @@ private:
                 if (p == 4) { post(WM_KEYDOWN, VK_RIGHT); keyHeld_ = true; }
                 if (p == 14) { post(WM_KEYUP, VK_RIGHT); }
                 if (p == 16) keyHeld_ = false;
-                if (p == 30) post(WM_MOUSEMOVE, 0, pointParam(game().screen.width - 1, 200));
+                if (p == 30) post(WM_MOUSEMOVE, 0, pointParam(game().screen.settings.width - 1, 200));
                 if (p == 45) post(WM_MOUSEMOVE, 0, pointParam(320, 240));
                 if (p % 3 != 0 || (p > 25 && p < 50)) break;
                 std::int32_t x = 0, y = 0;
                 if (!game().screen.hasShots()) {
                     post(WM_RBUTTONDOWN);
                 } else if (p % 9 == 0 || !aim(x, y)) {
-                    click(3, game().screen.height - 3);  // the corner, where no figure flies
+                    click(3, game().screen.settings.height - 3);  // the corner, where no figure flies
                 } else {
                     click(x, y);
                 }
@@ -560,7 +560,7 @@ public:
         };
         windows.onIdle = [this] {
             // Inactive, the loop waits: a while later the window is active again.
-            if (!scripted_ || game().active) return;
+            if (!scripted_ || game().mainWindow.active) return;
             clock.advance(500);
             windows.sendOnPoll(WM_ACTIVATE, activateParam(WA_ACTIVE, false));
             windows.script(WM_MOUSEMOVE, 0, pointParam(100, 100));

@@ -16,7 +16,7 @@ TEST_F(EntryTest, WithoutItsDataTheGameStaysUnloadedAndEscapeEndsIt) {
     windows.emptyPeeksBeforeClose = 1000000;  // only the Escape may end it
     EXPECT_EQ(app.winMain("\"/nowhere/shooter\""), 0);
     EXPECT_EQ(game.state, GameState::Unloaded);
-    EXPECT_FALSE(game.fullscreen);
+    EXPECT_FALSE(game.mainWindow.fullscreen);
     EXPECT_EQ(windows.outerWidth, 640 + 2 * windows.frameWidth);
     EXPECT_EQ(windows.outerHeight, 480 + windows.captionHeight + 2 * windows.frameHeight);
     EXPECT_EQ(video.devicesCreated(), 1);
@@ -29,7 +29,7 @@ TEST_F(EntryTest, AModeSwitchRebuildsTheDisplay) {
     windows.script(WM_SYSCHAR, 13);
     windows.emptyPeeksBeforeClose = 50;
     EXPECT_EQ(app.winMain("\"/nowhere/shooter\""), 0);
-    EXPECT_TRUE(game.fullscreen);
+    EXPECT_TRUE(game.mainWindow.fullscreen);
     EXPECT_EQ(video.devicesCreated(), 2);
 }
 

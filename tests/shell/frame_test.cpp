@@ -43,40 +43,40 @@ TEST_P(TimedScreenTest, TheRoundClockRunsOutIntoTheHighscoreScreen) {
     ASSERT_EQ(game.state, GameState::Title);
     game.onLeftClick(320, 240);
     ASSERT_EQ(game.state, GameState::Playing);
-    EXPECT_EQ(game.screen.secondsLeft, 90);
-    game.screen.score = 1234;
+    EXPECT_EQ(game.screen.round.secondsLeft, 90);
+    game.screen.round.score = 1234;
 
     int framesAtZero = 0;
     int framesUntilEnd = 0;
     std::int32_t last = 90;
     while (game.state == GameState::Playing && framesUntilEnd < 2000) {
         clock.advance(250);
-        const bool timeUpBefore = game.screen.timeUp;
+        const bool timeUpBefore = game.screen.round.timeUp;
         game.frame();
         ++framesUntilEnd;
         if (game.state != GameState::Playing) {
             EXPECT_TRUE(timeUpBefore) << "the frame after the one that ran out switches";
             break;
         }
-        EXPECT_GE(last - game.screen.secondsLeft, 0);
-        EXPECT_LE(last - game.screen.secondsLeft, 1) << "one second at most per frame";
-        last = game.screen.secondsLeft;
-        if (last == 0 && !game.screen.timeUp) ++framesAtZero;
+        EXPECT_GE(last - game.screen.round.secondsLeft, 0);
+        EXPECT_LE(last - game.screen.round.secondsLeft, 1) << "one second at most per frame";
+        last = game.screen.round.secondsLeft;
+        if (last == 0 && !game.screen.round.timeUp) ++framesAtZero;
     }
     EXPECT_EQ(game.state, GameState::Highscore);
     EXPECT_EQ(framesAtZero, 4) << "0:00 shows for one second";
     EXPECT_EQ(game.screen.highscores.newScore, 1234);
-    EXPECT_EQ(game.screen.score, 0);
-    EXPECT_FALSE(game.screen.timeUp);
+    EXPECT_EQ(game.screen.round.score, 0);
+    EXPECT_FALSE(game.screen.round.timeUp);
     EXPECT_GE(framesUntilEnd, 91 * 4);
 }
 
 TEST_F(LoadedGameTest, TheHudShowsOneCartridgePerShotFromTheRight) {
     start(gamedata::gameFiles());
     game.onLeftClick(320, 240);
-    game.mouseX = 320;  // keep the landscape still
+    game.view.mouseX = 320;  // keep the landscape still
     for (std::int32_t shots : {10, 3, 0}) {
-        game.screen.shotsLeft = shots;
+        game.screen.round.shotsLeft = shots;
         game.frame();
         for (std::int32_t i = 0; i < 11; ++i) {
             const Colour c = pixel(640 - 45 - 25 * i + 12, 480 - 60 + 12);

@@ -44,14 +44,14 @@ INSTANTIATE_TEST_SUITE_P(AllStates, EscapeTest,
 
 TEST_F(ShellTest, EscapeDuringARoundOffersNoScoreAndKeepsIt) {
     game.state = GameState::Playing;
-    game.screen.score = 450;
+    game.screen.round.score = 450;
     game.screen.highscores.newScore = 77;
     game.screen.highscores.revealX = 630;
     send(WM_KEYDOWN, VK_ESCAPE);
     EXPECT_EQ(game.state, GameState::Highscore);
     EXPECT_EQ(game.screen.highscores.newScore, 0);
     EXPECT_EQ(game.screen.highscores.revealX, -1) << "a new showing starts covered";
-    EXPECT_EQ(game.screen.score, 450);
+    EXPECT_EQ(game.screen.round.score, 450);
 }
 
 TEST_F(ShellTest, ClosingFromTheCreditsEndsTheProgram) {
@@ -68,16 +68,16 @@ TEST_F(ShellTest, ClosingFromTheCreditsEndsTheProgram) {
 
 TEST_F(ShellTest, ClickOnTheTitleStartsAFreshRound) {
     game.state = GameState::Title;
-    game.screen.score = 99;
-    game.screen.shotsLeft = 3;
-    game.screen.secondsLeft = 7;
+    game.screen.round.score = 99;
+    game.screen.round.shotsLeft = 3;
+    game.screen.round.secondsLeft = 7;
     clock.set(5000);
     send(WM_LBUTTONDOWN, 0, pointParam(100, 100));
     EXPECT_EQ(game.state, GameState::Playing);
-    EXPECT_EQ(game.screen.score, 0);
-    EXPECT_EQ(game.screen.shotsLeft, 10);
-    EXPECT_EQ(game.screen.secondsLeft, 150) << "defaults: 2 minutes 30 seconds";
-    EXPECT_EQ(game.screen.lastSecondTick, 5000u);
+    EXPECT_EQ(game.screen.round.score, 0);
+    EXPECT_EQ(game.screen.round.shotsLeft, 10);
+    EXPECT_EQ(game.screen.round.secondsLeft, 150) << "defaults: 2 minutes 30 seconds";
+    EXPECT_EQ(game.screen.round.lastSecondTick, 5000u);
 }
 
 TEST_F(ShellTest, ClicksInStatesWithoutAMeaningDoNothing) {
@@ -86,7 +86,7 @@ TEST_F(ShellTest, ClicksInStatesWithoutAMeaningDoNothing) {
         send(WM_LBUTTONDOWN, 0, pointParam(1, 1));
         send(WM_LBUTTONDBLCLK, 0, pointParam(1, 1));
         EXPECT_EQ(game.state, s);
-        EXPECT_EQ(game.screen.shotsLeft, 10);
+        EXPECT_EQ(game.screen.round.shotsLeft, 10);
     }
     EXPECT_TRUE(windows.posted.empty());
 }
@@ -117,23 +117,23 @@ TEST_F(ShellTest, TypedCharactersReachTheTableOnlyOnItsScreen) {
 TEST_F(ShellTest, ShotsEmptyTheMagazineAndOnlyAnEmptyOneReloads) {
     game.state = GameState::Playing;
     for (int i = 0; i < 11; ++i) send(WM_LBUTTONDOWN, 0, pointParam(320, 200));
-    EXPECT_EQ(game.screen.shotsLeft, 0);
+    EXPECT_EQ(game.screen.round.shotsLeft, 0);
     game.state = GameState::Title;  // reloading works on every screen
     send(WM_RBUTTONDOWN);
-    EXPECT_EQ(game.screen.shotsLeft, 10);
-    game.screen.shotsLeft = 4;
+    EXPECT_EQ(game.screen.round.shotsLeft, 10);
+    game.screen.round.shotsLeft = 4;
     send(WM_RBUTTONDOWN);
-    EXPECT_EQ(game.screen.shotsLeft, 4);
+    EXPECT_EQ(game.screen.round.shotsLeft, 4);
 }
 
 TEST_F(ShellTest, ScoreNeverFallsBelowZero) {
     GameScreen& s = game.screen;
     s.addScore(300);
     s.addScore(-450);
-    EXPECT_EQ(s.score, 0);
+    EXPECT_EQ(s.round.score, 0);
     s.addScore(500);
     s.addScore(-350);
-    EXPECT_EQ(s.score, 150);
+    EXPECT_EQ(s.round.score, 150);
 }
 
 TEST_F(ShellTest, AnyRoundLengthFromTheDataStartsAndEndsARound) {
@@ -143,37 +143,37 @@ TEST_F(ShellTest, AnyRoundLengthFromTheDataStartsAndEndsARound) {
     for (const Case& c : {Case{1, 30, 90}, Case{INT32_MAX, INT32_MAX, INT32_MAX}, Case{-1, 0, -60},
                           Case{INT32_MIN, INT32_MIN, INT32_MIN + 1}, Case{0, 0, 0}}) {
         GameScreen& s = game.screen;
-        s.roundMinutes = c.minutes;
-        s.roundSeconds = c.seconds;
-        s.timeUp = false;
+        s.settings.roundMinutes = c.minutes;
+        s.settings.roundSeconds = c.seconds;
+        s.round.timeUp = false;
         s.resetRound();
-        EXPECT_EQ(s.secondsLeft, c.secondsLeft) << c.minutes << " min " << c.seconds << " s";
+        EXPECT_EQ(s.round.secondsLeft, c.secondsLeft) << c.minutes << " min " << c.seconds << " s";
         clock.advance(1001);
         s.drawHud(nullptr, nullptr);
-        EXPECT_EQ(s.timeUp, c.secondsLeft < 1) << c.minutes << " min " << c.seconds << " s";
+        EXPECT_EQ(s.round.timeUp, c.secondsLeft < 1) << c.minutes << " min " << c.seconds << " s";
     }
 }
 
 TEST_F(ShellTest, ReleaseAllResetsTheSettingsButKeepsTheRound) {
     GameScreen& s = game.screen;
-    s.width = 800;
-    s.magazineSize = 5;
-    s.roundMinutes = 1;
-    s.hasEndImage = true;
-    s.startFullscreen = true;
-    std::snprintf(s.highscoreName, sizeof s.highscoreName, "Shooter");
-    s.score = 12;
+    s.settings.width = 800;
+    s.settings.magazineSize = 5;
+    s.settings.roundMinutes = 1;
+    s.settings.hasEndImage = true;
+    s.settings.startFullscreen = true;
+    std::snprintf(s.settings.highscoreName, sizeof s.settings.highscoreName, "Shooter");
+    s.round.score = 12;
     s.loadPercent = 60;
     s.releaseAll();
-    EXPECT_EQ(s.width, 640);
-    EXPECT_EQ(s.height, 480);
-    EXPECT_EQ(s.magazineSize, 10);
-    EXPECT_EQ(s.roundMinutes, 2);
-    EXPECT_EQ(s.roundSeconds, 30);
-    EXPECT_FALSE(s.hasEndImage);
-    EXPECT_TRUE(s.startFullscreen);
-    EXPECT_STREQ(s.highscoreName, "Shooter");
-    EXPECT_EQ(s.score, 12);
+    EXPECT_EQ(s.settings.width, 640);
+    EXPECT_EQ(s.settings.height, 480);
+    EXPECT_EQ(s.settings.magazineSize, 10);
+    EXPECT_EQ(s.settings.roundMinutes, 2);
+    EXPECT_EQ(s.settings.roundSeconds, 30);
+    EXPECT_FALSE(s.settings.hasEndImage);
+    EXPECT_TRUE(s.settings.startFullscreen);
+    EXPECT_STREQ(s.settings.highscoreName, "Shooter");
+    EXPECT_EQ(s.round.score, 12);
     EXPECT_EQ(s.loadPercent, 60);
 }
 

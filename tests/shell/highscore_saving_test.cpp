@@ -25,7 +25,7 @@ protected:
         settings.highscoreName = "Gallery";
         start(gamedata::gameFiles(settings));
         game.onLeftClick(320, 240);
-        game.screen.score = score;
+        game.screen.round.score = score;
         for (int i = 0; i < 40 && game.state == GameState::Playing; ++i) {
             clock.advance(250);
             game.frame();
@@ -47,9 +47,9 @@ protected:
 TEST_F(HighscoreSavingTest, ADisplaySwitchKeepsTheNameBeingTyped) {
     playRoundScoring(5000);
     ASSERT_EQ(game.screen.highscores.editRow, 0);
-    app.windowProcedure(game.window, WM_CHAR, 'K', 0);
-    app.windowProcedure(game.window, WM_CHAR, 'a', 0);
-    app.windowProcedure(game.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    app.windowProcedure(game.mainWindow.window, WM_CHAR, 'K', 0);
+    app.windowProcedure(game.mainWindow.window, WM_CHAR, 'a', 0);
+    app.windowProcedure(game.mainWindow.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     ASSERT_EQ(game.state, GameState::Title);
     EXPECT_STREQ(game.screen.highscores.names[0], "Ka") << "the reload brought back what was typed";
     EXPECT_EQ(game.screen.highscores.scores[0], 5000);
@@ -58,9 +58,9 @@ TEST_F(HighscoreSavingTest, ADisplaySwitchKeepsTheNameBeingTyped) {
 
 TEST_F(HighscoreSavingTest, EnterStoresTheName) {
     playRoundScoring(950);
-    app.windowProcedure(game.window, WM_CHAR, 'Z', 0);
+    app.windowProcedure(game.mainWindow.window, WM_CHAR, 'Z', 0);
     EXPECT_EQ(storedFirstRow(), "nothing");
-    app.windowProcedure(game.window, WM_CHAR, 13, 0);
+    app.windowProcedure(game.mainWindow.window, WM_CHAR, 13, 0);
     EXPECT_EQ(storedFirstRow(), "Z 950");
 }
 

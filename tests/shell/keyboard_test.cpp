@@ -12,7 +12,7 @@ namespace {
 std::int32_t scrollFor(Game& game, ManualClock& clock, std::uint32_t holdMs, std::uint32_t frameMs,
                        std::uint32_t repeatMs, bool withSpace) {
     const std::uint32_t start = clock.now();
-    game.scrollX = 0;
+    game.view.scrollX = 0;
     game.keyboard.keyDown(static_cast<std::int32_t>(VK_RIGHT));
     if (withSpace) game.keyboard.keyDown(static_cast<std::int32_t>(VK_SPACE));
     for (std::uint32_t t = 1; t <= holdMs + 6 * frameMs; ++t) {
@@ -25,7 +25,7 @@ std::int32_t scrollFor(Game& game, ManualClock& clock, std::uint32_t holdMs, std
         if (t % frameMs == 0) game.scrollByKeyboard();
     }
     EXPECT_EQ(game.keyboard.size(), 0u) << "everything expired and was deleted";
-    return game.scrollX;
+    return game.view.scrollX;
 }
 
 TEST_F(ShellTest, HeldArrowScrollsOnePixelPerMillisecondAtAnyRate) {
@@ -54,21 +54,21 @@ TEST_F(ShellTest, PressingLeftDropsTheHeldRightArrow) {
     game.keyboard.keyDown(static_cast<std::int32_t>(VK_RIGHT));
     clock.advance(100);
     game.scrollByKeyboard();
-    EXPECT_EQ(game.scrollX, 100);
+    EXPECT_EQ(game.view.scrollX, 100);
     game.keyboard.keyDown(static_cast<std::int32_t>(VK_LEFT));
     clock.advance(50);
     game.scrollByKeyboard();
-    EXPECT_EQ(game.scrollX, 50) << "turns left at once";
+    EXPECT_EQ(game.view.scrollX, 50) << "turns left at once";
     clock.advance(50);
     game.keyboard.keyUp(static_cast<std::int32_t>(VK_LEFT));
     clock.advance(50);
     game.scrollByKeyboard();
-    EXPECT_EQ(game.scrollX, 0) << "the rest up to the release";
+    EXPECT_EQ(game.view.scrollX, 0) << "the rest up to the release";
     for (int i = 0; i < 3; ++i) {
         clock.advance(50);
         game.scrollByKeyboard();
     }
-    EXPECT_EQ(game.scrollX, 0) << "the right arrow, still held, no longer scrolls";
+    EXPECT_EQ(game.view.scrollX, 0) << "the right arrow, still held, no longer scrolls";
     game.keyboard.keyUp(static_cast<std::int32_t>(VK_RIGHT));
     EXPECT_EQ(game.keyboard.size(), 0u);
 }
@@ -82,10 +82,10 @@ TEST_F(ShellTest, AKeyReleasedBetweenFramesCountsItsRestOnceThenExpires) {
     game.keyboard.keyUp(static_cast<std::int32_t>(VK_RIGHT));
     clock.advance(15);
     game.scrollByKeyboard();
-    EXPECT_EQ(game.scrollX, 15);
+    EXPECT_EQ(game.view.scrollX, 15);
     clock.advance(10);
     game.scrollByKeyboard();
-    EXPECT_EQ(game.scrollX, 15);
+    EXPECT_EQ(game.view.scrollX, 15);
     EXPECT_EQ(game.keyboard.size(), 1u) << "expired, deleted by the next frame";
     game.scrollByKeyboard();
     EXPECT_EQ(game.keyboard.size(), 0u);
@@ -102,7 +102,7 @@ TEST_F(ShellTest, ARepressedKeyGetsASecondRecordAndBothAreAccounted) {
     clock.advance(30);
     game.keyboard.keyUp(static_cast<std::int32_t>(VK_RIGHT));
     for (int i = 0; i < 6; ++i) game.scrollByKeyboard();
-    EXPECT_EQ(game.scrollX, 50);
+    EXPECT_EQ(game.view.scrollX, 50);
 }
 
 }  // namespace

@@ -36,19 +36,19 @@ TEST_F(LoadedGameTest, ProgressFollowsTheEntrySizesAndEndsOnTheTitle) {
 
     EXPECT_EQ(game.state, GameState::Title);
     const GameScreen& s = game.screen;
-    EXPECT_EQ(s.roundMinutes * 60 + s.roundSeconds, 90);
-    EXPECT_STREQ(s.highscoreName, "Test");
-    EXPECT_EQ(s.titleImage.width(), 640);
-    EXPECT_EQ(s.titleImage.height(), 498);
-    EXPECT_EQ(s.titleGrey.width(), 640);
+    EXPECT_EQ(s.settings.roundMinutes * 60 + s.settings.roundSeconds, 90);
+    EXPECT_STREQ(s.settings.highscoreName, "Test");
+    EXPECT_EQ(s.pictures.titleImage.width(), 640);
+    EXPECT_EQ(s.pictures.titleImage.height(), 498);
+    EXPECT_EQ(s.pictures.titleGrey.width(), 640);
     EXPECT_EQ(s.highscores.image.width(), 640);
-    EXPECT_EQ(s.endImage.height(), 480);
-    EXPECT_EQ(s.cursor.width(), 30);
-    EXPECT_EQ(s.ammoIcon.width(), 25);
-    EXPECT_TRUE(s.missSound.isLoaded());
-    EXPECT_TRUE(s.emptySound.isLoaded());
-    EXPECT_FALSE(s.reloadSound.isLoaded()) << "a record that is no Ogg Vorbis stream stays silent";
-    EXPECT_EQ(s.music.state(), SoundStream::State::Playing) << "the music starts when loading has finished";
+    EXPECT_EQ(s.pictures.endImage.height(), 480);
+    EXPECT_EQ(s.pictures.cursor.width(), 30);
+    EXPECT_EQ(s.pictures.ammoIcon.width(), 25);
+    EXPECT_TRUE(s.sounds.missSound.isLoaded());
+    EXPECT_TRUE(s.sounds.emptySound.isLoaded());
+    EXPECT_FALSE(s.sounds.reloadSound.isLoaded()) << "a record that is no Ogg Vorbis stream stays silent";
+    EXPECT_EQ(s.sounds.music.state(), SoundStream::State::Playing) << "the music starts when loading has finished";
 }
 
 TEST_F(LoadedGameTest, WithoutTheTitleFlagTheTitleHasNoPicture) {
@@ -56,9 +56,9 @@ TEST_F(LoadedGameTest, WithoutTheTitleFlagTheTitleHasNoPicture) {
     settings.hasTitleImage = 0;
     start(gamedata::gameFiles(settings));
     EXPECT_EQ(game.state, GameState::Title);
-    EXPECT_TRUE(game.screen.titleImage.isEmpty());
-    EXPECT_TRUE(game.screen.titleGrey.isEmpty());
-    EXPECT_EQ(game.screen.endImage.width(), 640) << "the screen pictures are read all the same";
+    EXPECT_TRUE(game.screen.pictures.titleImage.isEmpty());
+    EXPECT_TRUE(game.screen.pictures.titleGrey.isEmpty());
+    EXPECT_EQ(game.screen.pictures.endImage.width(), 640) << "the screen pictures are read all the same";
 }
 
 TEST_F(LoadedGameTest, SettingsBeforeTheSoundsEndTheFirstPhaseEarly) {
@@ -67,9 +67,9 @@ TEST_F(LoadedGameTest, SettingsBeforeTheSoundsEndTheFirstPhaseEarly) {
     auto files = gamedata::gameFiles(settings);
     files[dataformat::kStuffFile] = gamedata::stuffFile(settings, true);
     start(files);
-    EXPECT_EQ(game.screen.roundSeconds, 5);
-    EXPECT_FALSE(game.screen.missSound.isLoaded()) << "the sounds behind the settings are not read";
-    EXPECT_FALSE(game.screen.music.isLoaded());
+    EXPECT_EQ(game.screen.settings.roundSeconds, 5);
+    EXPECT_FALSE(game.screen.sounds.missSound.isLoaded()) << "the sounds behind the settings are not read";
+    EXPECT_FALSE(game.screen.sounds.music.isLoaded());
 }
 
 TEST_F(LoadedGameTest, AMissingEntryKeepsTheLoadingScreen) {
@@ -145,8 +145,8 @@ TEST_F(LoadedGameTest, WithoutAnArchiveTheGameStaysUnloaded) {
         EXPECT_FALSE(game.loadSettings());
         EXPECT_FALSE(game.loadAssets());
         EXPECT_EQ(game.state, GameState::Unloaded) << path;
-        EXPECT_EQ(game.screen.width, 640);
-        EXPECT_FALSE(game.screen.startFullscreen);
+        EXPECT_EQ(game.screen.settings.width, 640);
+        EXPECT_FALSE(game.screen.settings.startFullscreen);
         EXPECT_TRUE(game.onEscape());
     }
 }
@@ -156,32 +156,32 @@ TEST_F(LoadedGameTest, ASwitchOfTheDisplayLoadsEverythingAgain) {
     ASSERT_EQ(game.state, GameState::Title);
     game.onLeftClick(100, 100);
     ASSERT_EQ(game.state, GameState::Playing);
-    game.screen.score = 320;
+    game.screen.round.score = 320;
     progress.clear();
-    app.windowProcedure(game.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    EXPECT_TRUE(game.fullscreen);
+    app.windowProcedure(game.mainWindow.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(game.mainWindow.fullscreen);
     EXPECT_EQ(game.state, GameState::Title);
     EXPECT_EQ(progress.back(), 100);
-    EXPECT_EQ(game.screen.score, 320) << "a switch does not end the round's numbers";
-    EXPECT_EQ(game.screen.titleImage.width(), 640);
+    EXPECT_EQ(game.screen.round.score, 320) << "a switch does not end the round's numbers";
+    EXPECT_EQ(game.screen.pictures.titleImage.width(), 640);
     EXPECT_EQ(video.devicesCreated(), 2);
-    EXPECT_EQ(game.screen.music.state(), SoundStream::State::Playing) << "the music starts again after the switch";
-    EXPECT_EQ(game.screen.music.played(), 0u) << "from its beginning";
+    EXPECT_EQ(game.screen.sounds.music.state(), SoundStream::State::Playing) << "the music starts again after the switch";
+    EXPECT_EQ(game.screen.sounds.music.played(), 0u) << "from its beginning";
 }
 
 TEST_F(LoadedGameTest, EffectsAreHeardOnlyWhileTheWindowIsInTheForeground) {
     start(gamedata::gameFiles());
-    ASSERT_TRUE(game.screen.missSound.isLoaded());
-    game.screen.music.unload();  // the effect alone
+    ASSERT_TRUE(game.screen.sounds.missSound.isLoaded());
+    game.screen.sounds.music.unload();  // the effect alone
     const auto heard = [this] {
         audio.captured.clear();
-        game.screen.missSound.restart();
+        game.screen.sounds.missSound.restart();
         audio.pump(500);
         return std::any_of(audio.captured.begin(), audio.captured.end(), [](std::int16_t s) { return s != 0; });
     };
-    app.windowProcedure(game.window, WM_ACTIVATE, activateParam(WA_INACTIVE, false), 0);
+    app.windowProcedure(game.mainWindow.window, WM_ACTIVATE, activateParam(WA_INACTIVE, false), 0);
     EXPECT_FALSE(heard());
-    app.windowProcedure(game.window, WM_ACTIVATE, activateParam(WA_ACTIVE, false), 0);
+    app.windowProcedure(game.mainWindow.window, WM_ACTIVATE, activateParam(WA_ACTIVE, false), 0);
     EXPECT_TRUE(heard());
 }
 
@@ -190,8 +190,8 @@ TEST(SettingsRecord, ASizeFromARecordCutShortIsRefusedToo) {
     ASSERT_TRUE(data->stream() && data->stream()->openEntry(dataformat::kStuffFile));
     GameScreen screen;
     EXPECT_FALSE(screen.loadSoundsAndSettings(data->stream(), nullptr));
-    EXPECT_EQ(screen.width, 640);
-    EXPECT_EQ(screen.height, 480);
+    EXPECT_EQ(screen.settings.width, 640);
+    EXPECT_EQ(screen.settings.height, 480);
 }
 
 TEST_F(LoadedGameTest, OversizedSettingsAreRefused) {
@@ -202,11 +202,11 @@ TEST_F(LoadedGameTest, OversizedSettingsAreRefused) {
     settings.startFullscreen = 1;
     settings.highscoreName = "Gallery";
     start(gamedata::gameFiles(settings));
-    EXPECT_EQ(game.screen.width, 640);
-    EXPECT_EQ(game.screen.height, 480);
-    EXPECT_EQ(game.screen.roundSeconds, 7) << "what was read before the bad size stays";
-    EXPECT_TRUE(game.screen.startFullscreen) << "and what follows it is read";
-    EXPECT_STREQ(game.screen.highscoreName, "Gallery");
+    EXPECT_EQ(game.screen.settings.width, 640);
+    EXPECT_EQ(game.screen.settings.height, 480);
+    EXPECT_EQ(game.screen.settings.roundSeconds, 7) << "what was read before the bad size stays";
+    EXPECT_TRUE(game.screen.settings.startFullscreen) << "and what follows it is read";
+    EXPECT_STREQ(game.screen.settings.highscoreName, "Gallery");
     EXPECT_EQ(game.state, GameState::Title);
 }
 

@@ -26,7 +26,7 @@ protected:
     ~RoundTest() override { platform::setRandomSource({}); }
 
     MessageResult send(std::uint32_t id, std::int32_t x, std::int32_t y) {
-        return app.windowProcedure(game.window, id, 0, pointParam(x, y));
+        return app.windowProcedure(game.mainWindow.window, id, 0, pointParam(x, y));
     }
     void click(std::int32_t x, std::int32_t y) {
         send(WM_MOUSEMOVE, x, y);
@@ -110,15 +110,15 @@ TEST_F(RoundTest, AScriptedPlayerScoresWhatTheFiguresItShotDownAreWorth) {
         if (frames == 1) send(WM_MOUSEMOVE, 639, 300);
         if (frames == 60) send(WM_MOUSEMOVE, 0, 300);
         if (frames == 120) send(WM_MOUSEMOVE, 320, 300);
-        const std::int32_t scrollBefore = game.scrollX;
+        const std::int32_t scrollBefore = game.view.scrollX;
         game.frame();
         if (game.state != GameState::Playing) break;
         if (frames > 1) {
-            const std::int32_t step = edgeScrollStep(game.mouseX, 640, 40);
-            ASSERT_EQ(game.scrollX, std::clamp(scrollBefore + step, 0, maxScroll)) << "frame " << frames;
+            const std::int32_t step = edgeScrollStep(game.view.mouseX, 640, 40);
+            ASSERT_EQ(game.view.scrollX, std::clamp(scrollBefore + step, 0, maxScroll)) << "frame " << frames;
         }
-        lowestScroll = std::min(lowestScroll, game.scrollX);
-        highestScroll = std::max(highestScroll, game.scrollX);
+        lowestScroll = std::min(lowestScroll, game.view.scrollX);
+        highestScroll = std::max(highestScroll, game.view.scrollX);
 
         std::vector<Seen> seen;
         for (std::int32_t i = 0; i < game.world.typeCount(); ++i) {
@@ -140,7 +140,7 @@ TEST_F(RoundTest, AScriptedPlayerScoresWhatTheFiguresItShotDownAreWorth) {
             for (const Seen& s : seen) {
                 const Figure& f = *s.figure;
                 if (!inView(f) || !alone(s, f.screenX, f.drawnY)) continue;
-                if (std::abs(f.screenX - game.mouseX) < 20 && std::abs(f.drawnY - game.mouseY) < 20) continue;
+                if (std::abs(f.screenX - game.view.mouseX) < 20 && std::abs(f.drawnY - game.view.mouseY) < 20) continue;
                 const std::int32_t front = game.background.layerAt(f.screenX, f.drawnY);
                 const std::int32_t shown = shownLayer(f.screenX, f.drawnY);
                 EXPECT_EQ(shown, front > s.type->layer ? front : kFigure)
@@ -151,12 +151,12 @@ TEST_F(RoundTest, AScriptedPlayerScoresWhatTheFiguresItShotDownAreWorth) {
 
         if (frames < 130 || frames % 4 != 0) continue;
         if (!game.screen.hasShots()) {
-            send(WM_RBUTTONDOWN, game.mouseX, game.mouseY);
-            ASSERT_EQ(game.screen.shotsLeft, 10);
+            send(WM_RBUTTONDOWN, game.view.mouseX, game.view.mouseY);
+            ASSERT_EQ(game.screen.round.shotsLeft, 10);
             continue;
         }
-        const std::int32_t shotsBefore = game.screen.shotsLeft;
-        const std::int32_t scoreBefore = game.screen.score;
+        const std::int32_t shotsBefore = game.screen.round.shotsLeft;
+        const std::int32_t scoreBefore = game.screen.round.score;
         // Every fifth shot goes for a figure behind scenery, when one is in view.
         const bool wantShielded = (shotsBefore % 5) == 0;
         const Seen* target = nullptr;
@@ -190,9 +190,9 @@ TEST_F(RoundTest, AScriptedPlayerScoresWhatTheFiguresItShotDownAreWorth) {
             }
         }
         if (!fired) continue;
-        EXPECT_EQ(game.screen.shotsLeft, shotsBefore - 1);
-        if (game.screen.score != scoreBefore) {
-            EXPECT_EQ(game.screen.score, expected);
+        EXPECT_EQ(game.screen.round.shotsLeft, shotsBefore - 1);
+        if (game.screen.round.score != scoreBefore) {
+            EXPECT_EQ(game.screen.round.score, expected);
         }
     }
 
@@ -218,32 +218,32 @@ TEST_F(RoundTest, TheMagazineHoldsTenShotsAndReloadsOnlyWhenEmpty) {
         clock.advance(20);
         game.frame();
         click(x, y);
-        EXPECT_EQ(game.screen.shotsLeft, 10 - shot);
+        EXPECT_EQ(game.screen.round.shotsLeft, 10 - shot);
         EXPECT_TRUE(type(0).figures.empty());
     }
-    EXPECT_EQ(game.screen.score, 500);
+    EXPECT_EQ(game.screen.round.score, 500);
     place(0, x, y);
     game.frame();
     click(x, y);
-    EXPECT_EQ(game.screen.shotsLeft, 0);
+    EXPECT_EQ(game.screen.round.shotsLeft, 0);
     EXPECT_EQ(type(0).figures.size(), 1u) << "an empty gun tests no figure";
 
     for (std::int32_t left = 1; left <= 10; ++left) {
-        game.screen.shotsLeft = left;
+        game.screen.round.shotsLeft = left;
         send(WM_RBUTTONDOWN, x, y);
-        EXPECT_EQ(game.screen.shotsLeft, left) << "a magazine with shots is not topped up";
+        EXPECT_EQ(game.screen.round.shotsLeft, left) << "a magazine with shots is not topped up";
     }
     for (GameState state : {GameState::Playing, GameState::Title, GameState::Highscore}) {
         game.state = state;
-        game.screen.shotsLeft = 0;
+        game.screen.round.shotsLeft = 0;
         send(WM_RBUTTONDOWN, x, y);
-        EXPECT_EQ(game.screen.shotsLeft, 10);
+        EXPECT_EQ(game.screen.round.shotsLeft, 10);
     }
 
     game.state = GameState::Title;
-    game.screen.shotsLeft = 3;
+    game.screen.round.shotsLeft = 3;
     click(320, 240);
-    EXPECT_EQ(game.screen.shotsLeft, 10) << "a new round starts with a full magazine";
+    EXPECT_EQ(game.screen.round.shotsLeft, 10) << "a new round starts with a full magazine";
 }
 
 TEST_F(RoundTest, AShotStopsAtTheFrontmostFigureAndToughFiguresScoreOnTheirLastHit) {
@@ -258,15 +258,15 @@ TEST_F(RoundTest, AShotStopsAtTheFrontmostFigureAndToughFiguresScoreOnTheirLastH
     click(320, y);
     EXPECT_TRUE(type(2).figures.empty());
     EXPECT_EQ(type(1).figures.size(), 1u);
-    EXPECT_EQ(game.screen.score, 50);
+    EXPECT_EQ(game.screen.round.score, 50);
 
     click(320, y);
-    EXPECT_EQ(game.screen.score, 50) << "the first of two hits scores nothing";
+    EXPECT_EQ(game.screen.round.score, 50) << "the first of two hits scores nothing";
     ASSERT_EQ(type(1).figures.size(), 1u);
     click(320, y);
-    EXPECT_EQ(game.screen.score, 300);
+    EXPECT_EQ(game.screen.round.score, 300);
     EXPECT_TRUE(type(1).figures.empty());
-    EXPECT_EQ(game.screen.shotsLeft, 7);
+    EXPECT_EQ(game.screen.round.shotsLeft, 7);
 
     // Behind near scenery (layer 4 is solid from y = 280), a layer 3 figure is safe.
     place(1, 320, 330);
@@ -275,7 +275,7 @@ TEST_F(RoundTest, AShotStopsAtTheFrontmostFigureAndToughFiguresScoreOnTheirLastH
     ASSERT_EQ(game.background.layerAt(320, low), 4);
     click(320, low);
     EXPECT_EQ(type(1).figures.size(), 1u);
-    EXPECT_EQ(game.screen.shotsLeft, 6);
+    EXPECT_EQ(game.screen.round.shotsLeft, 6);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ class ShellTest : public ::testing::Test, protected FakeProgram {
 protected:
     ShellTest() {
         app.registerWindowClass();
-        game.window = windows.createWindow(Application::kClassName, Application::kTitle, platform::WS_OVERLAPPEDWINDOW, 0);
+        game.mainWindow.window = windows.createWindow(Application::kClassName, Application::kTitle, platform::WS_OVERLAPPEDWINDOW, 0);
     }
 
     platform::MessageResult send(std::uint32_t id, platform::WParam wParam = 0, platform::LParam lParam = 0) {
-        return app.windowProcedure(game.window, id, wParam, lParam);
+        return app.windowProcedure(game.mainWindow.window, id, wParam, lParam);
     }
 
     bool closePosted() const {
@@ -33,5 +33,5 @@ protected:
         }
     }
 
-    void uncoverHighscoreTable() { game.screen.highscores.revealX = game.screen.width - 10; }
+    void uncoverHighscoreTable() { game.screen.highscores.revealX = game.screen.settings.width - 10; }
 };

@@ -53,7 +53,7 @@ protected:
     ~Soak() override { setRandomSource({}); }
 
     void send(std::uint32_t id, WParam wParam = 0, LParam lParam = 0) {
-        app.windowProcedure(game.window, id, wParam, lParam);
+        app.windowProcedure(game.mainWindow.window, id, wParam, lParam);
     }
     void click(std::int32_t x, std::int32_t y) {
         send(WM_MOUSEMOVE, 0, pointParam(x, y));
@@ -66,11 +66,11 @@ protected:
 
     // A figure on screen, or the middle when there is none.
     void aim(std::int32_t& x, std::int32_t& y) {
-        x = game.screen.width / 2;
-        y = game.screen.height / 2;
+        x = game.screen.settings.width / 2;
+        y = game.screen.settings.height / 2;
         for (std::int32_t i = 0; i < game.world.typeCount(); ++i) {
             for (const Figure& f : game.world.typeAt(i)->figures) {
-                if (f.screenX >= 0 && f.screenX < game.screen.width && f.drawnY >= 0 && f.drawnY < game.screen.height) {
+                if (f.screenX >= 0 && f.screenX < game.screen.settings.width && f.drawnY >= 0 && f.drawnY < game.screen.settings.height) {
                     x = f.screenX;
                     y = f.drawnY;
                     return;
@@ -98,7 +98,7 @@ protected:
             }
             if (f == 1) send(WM_KEYDOWN, round % 2 == 0 ? VK_LEFT : VK_RIGHT);
             if (f == 4) send(WM_KEYUP, round % 2 == 0 ? VK_LEFT : VK_RIGHT);
-            if (f == 2) send(WM_MOUSEMOVE, 0, pointParam(round % 2 == 0 ? 0 : game.screen.width - 1, 20));
+            if (f == 2) send(WM_MOUSEMOVE, 0, pointParam(round % 2 == 0 ? 0 : game.screen.settings.width - 1, 20));
             if (leaveEarly && f == 5) send(WM_KEYDOWN, VK_ESCAPE);
             frame(100);
         }

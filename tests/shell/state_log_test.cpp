@@ -84,7 +84,7 @@ TEST_F(StateLogGameTest, TheCurtainIsUpFromTheFrameThatDrawsTheTable) {
     settings.roundSeconds = 1;
     start(gamedata::gameFiles(settings));
     game.onLeftClick(320, 240);
-    game.screen.score = 900;
+    game.screen.round.score = 900;
     for (int i = 0; i < 40 && game.state == GameState::Playing; ++i) {
         clock.advance(250);
         game.frame();

@@ -12,13 +12,13 @@ namespace {
 
 TEST_F(ShellTest, MinimisingStopsFramesAndRestoringStartsThem) {
     send(WM_ACTIVATE, activateParam(WA_ACTIVE, false));
-    EXPECT_TRUE(game.active);
+    EXPECT_TRUE(game.mainWindow.active);
     send(WM_ACTIVATE, activateParam(WA_INACTIVE, false));
-    EXPECT_TRUE(game.active) << "losing the focus alone keeps the frames running";
+    EXPECT_TRUE(game.mainWindow.active) << "losing the focus alone keeps the frames running";
     send(WM_ACTIVATE, activateParam(WA_INACTIVE, true));
-    EXPECT_FALSE(game.active);
+    EXPECT_FALSE(game.mainWindow.active);
     send(WM_ACTIVATE, activateParam(WA_ACTIVE, false));
-    EXPECT_TRUE(game.active);
+    EXPECT_TRUE(game.mainWindow.active);
 }
 
 TEST_F(ShellTest, AltEnterAsksForTheOtherMode) {
@@ -26,7 +26,7 @@ TEST_F(ShellTest, AltEnterAsksForTheOtherMode) {
     ASSERT_EQ(windows.posted.size(), 1u);
     EXPECT_EQ(windows.posted[0].id, WM_SYSCOMMAND);
     EXPECT_EQ(windows.posted[0].wParam, SC_MAXIMIZE);
-    game.fullscreen = true;
+    game.mainWindow.fullscreen = true;
     send(WM_SYSCHAR, 13);
     EXPECT_EQ(windows.posted.back().wParam, SC_RESTORE);
     send(WM_SYSCHAR, 'a');
@@ -36,29 +36,29 @@ TEST_F(ShellTest, AltEnterAsksForTheOtherMode) {
 TEST_F(ShellTest, MaximiseSwitchesToFullScreenAndRestoreBack) {
     game.state = GameState::Playing;
     send(WM_SYSCOMMAND, SC_RESTORE);
-    EXPECT_FALSE(game.fullscreen) << "a restore in the framed window only restores";
-    EXPECT_EQ(windows.style(game.window), WS_OVERLAPPEDWINDOW);
+    EXPECT_FALSE(game.mainWindow.fullscreen) << "a restore in the framed window only restores";
+    EXPECT_EQ(windows.style(game.mainWindow.window), WS_OVERLAPPEDWINDOW);
     EXPECT_EQ(game.state, GameState::Playing);
 
     send(WM_SYSCOMMAND, SC_MAXIMIZE);
-    EXPECT_TRUE(game.fullscreen);
-    EXPECT_EQ(windows.style(game.window), WS_POPUP | WS_VISIBLE);
+    EXPECT_TRUE(game.mainWindow.fullscreen);
+    EXPECT_EQ(windows.style(game.mainWindow.window), WS_POPUP | WS_VISIBLE);
     EXPECT_EQ(windows.exStyle, WS_EX_TOPMOST);
     EXPECT_EQ(windows.defaulted.back().wParam, SC_MAXIMIZE) << "the command still gets its default processing";
 
     send(WM_SYSCOMMAND, SC_RESTORE);
-    EXPECT_FALSE(game.fullscreen);
-    EXPECT_EQ(windows.style(game.window), WS_OVERLAPPEDWINDOW);
+    EXPECT_FALSE(game.mainWindow.fullscreen);
+    EXPECT_EQ(windows.style(game.mainWindow.window), WS_OVERLAPPEDWINDOW);
     EXPECT_EQ(windows.exStyle, 0u);
     EXPECT_EQ(windows.dropTopmostCalls, 1);
 }
 
 TEST_F(ShellTest, ModeSwitchDropsTheLoadedSettings) {
-    game.screen.width = 800;
-    game.screen.hasTitleImage = true;
+    game.screen.settings.width = 800;
+    game.screen.settings.hasTitleImage = true;
     send(WM_SYSCOMMAND, SC_MAXIMIZE);
-    EXPECT_EQ(game.screen.width, 640);
-    EXPECT_FALSE(game.screen.hasTitleImage);
+    EXPECT_EQ(game.screen.settings.width, 640);
+    EXPECT_FALSE(game.screen.settings.hasTitleImage);
 }
 
 TEST_F(ShellTest, CursorHidesOverTheClientAreaAndShowsOverTheFrame) {
@@ -69,8 +69,8 @@ TEST_F(ShellTest, CursorHidesOverTheClientAreaAndShowsOverTheFrame) {
     EXPECT_TRUE(app.cursorHidden());
     send(WM_MOUSEMOVE, 0, pointParam(11, 21));
     EXPECT_EQ(windows.cursorCalls.size(), 3u) << "repeated moves leave the count alone";
-    EXPECT_EQ(game.mouseX, 11);
-    EXPECT_EQ(game.mouseY, 21);
+    EXPECT_EQ(game.view.mouseX, 11);
+    EXPECT_EQ(game.view.mouseY, 21);
     send(WM_NCMOUSEMOVE);
     EXPECT_EQ(windows.cursorCount, 0);
     EXPECT_FALSE(app.cursorHidden());
@@ -87,7 +87,7 @@ TEST_F(ShellTest, ACursorCounterThatDoesNotMoveHoldsNothingUp) {
         windows.cursorCalls.clear();
         send(WM_MOUSEMOVE, 0, pointParam(10 + step, 20));
         EXPECT_TRUE(app.cursorHidden()) << step;
-        EXPECT_EQ(game.mouseX, 10 + step) << step;
+        EXPECT_EQ(game.view.mouseX, 10 + step) << step;
         windows.cursorCount = -1;
         send(WM_NCMOUSEMOVE);
         EXPECT_FALSE(app.cursorHidden()) << step;
@@ -97,20 +97,20 @@ TEST_F(ShellTest, ACursorCounterThatDoesNotMoveHoldsNothingUp) {
 
 TEST_F(ShellTest, MouseCoordinatesAreSignedWords) {
     send(WM_MOUSEMOVE, 0, pointParam(-5, -7));
-    EXPECT_EQ(game.mouseX, -5);
-    EXPECT_EQ(game.mouseY, -7);
+    EXPECT_EQ(game.view.mouseX, -5);
+    EXPECT_EQ(game.view.mouseY, -7);
 }
 
 TEST_F(ShellTest, TheFramedWindowCannotBeResized) {
-    windows.moveWindow(game.window, 0, 0, 100, 100);
+    windows.moveWindow(game.mainWindow.window, 0, 0, 100, 100);
     EXPECT_EQ(windows.lastLimits.minTrackWidth, 640 + 2 * 4);
     EXPECT_EQ(windows.lastLimits.maxTrackWidth, 640 + 2 * 4);
     EXPECT_EQ(windows.lastLimits.minTrackHeight, 480 + 23 + 2 * 4);
     EXPECT_EQ(windows.lastLimits.maxTrackHeight, 480 + 23 + 2 * 4);
     EXPECT_EQ(windows.outerWidth, 648);
 
-    game.fullscreen = true;
-    windows.moveWindow(game.window, 0, 0, 1920, 1080);
+    game.mainWindow.fullscreen = true;
+    windows.moveWindow(game.mainWindow.window, 0, 0, 1920, 1080);
     EXPECT_EQ(windows.outerWidth, 1920) << "full screen sets no limits";
     EXPECT_EQ(windows.defaulted.back().id, WM_GETMINMAXINFO);
 }
@@ -134,7 +134,7 @@ TEST_F(ShellTest, EnterOutsideTheHighscoreScreenDoesNothing) {
 }
 
 TEST_F(ShellTest, TheLoopRunsFramesOnlyWhileNotMinimisedAndMessagesComeFirst) {
-    game.active = false;
+    game.mainWindow.active = false;
     windows.script(WM_KEYDOWN, VK_RIGHT);
     windows.script(WM_ACTIVATE, activateParam(WA_ACTIVE, false));
     windows.emptyPeeksBeforeClose = 20;
@@ -146,7 +146,7 @@ TEST_F(ShellTest, TheLoopRunsFramesOnlyWhileNotMinimisedAndMessagesComeFirst) {
 }
 
 TEST_F(ShellTest, AMinimisedWindowWaitsInsteadOfRunningFrames) {
-    game.active = false;
+    game.mainWindow.active = false;
     const std::uint32_t start = clock.now();
     EXPECT_EQ(app.messageLoop(), 0);
     EXPECT_EQ(clock.now(), start);
