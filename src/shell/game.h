@@ -36,7 +36,7 @@ public:
     void onMouseMove(std::int32_t x, std::int32_t y);
     void shutdown(bool restoreDisplayMode);
 
-    platform::WindowSystem* windows() const { return services_.windows; }
+    platform::MessageQueue* messages() const { return services_.messages; }
     const platform::Services& services() const { return services_; }
 
     bool fullscreen = false;

@@ -1,14 +1,14 @@
 #include "platform/clock.h"
-#include "platform/window_system.h"
+#include "platform/message_queue.h"
 #include "shell/edge_scroll.h"
 #include "shell/game.h"
 
 bool Game::frame() {
-    platform::WindowSystem* ws = services_.windows;
-    if (ws == nullptr || window == 0) return false;
+    platform::MessageQueue* messages = services_.messages;
+    if (messages == nullptr || window == 0) return false;
     scrollByKeyboard();
     screen.music.update();
-    platform::Rect clip = ws->clientRect(window);
+    platform::Rect clip = messages->clientRect(window);
     display.fitBackBuffer(clip);
 
     if (state == GameState::Playing && screen.timeUp) {
