@@ -4,11 +4,11 @@
 #include "shell/game.h"
 
 bool Game::frame() {
-    platform::MessageQueue* messages = services_.messages;
-    if (messages == nullptr || window == 0) return false;
+    platform::MessageQueue* ws = services_.messages;
+    if (ws == nullptr || window == 0) return false;
     scrollByKeyboard();
     screen.music.update();
-    platform::Rect clip = messages->clientRect(window);
+    platform::Rect clip = ws->clientRect(window);
     display.fitBackBuffer(clip);
 
     if (state == GameState::Playing && screen.timeUp) {
