@@ -14,6 +14,7 @@
 #include "fakes/replay_program.h"
 #include "fakes/temporary_store.h"
 #include "platform/clock.h"
+#include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "replay/replay_session.h"
 #include "shell/application.h"
@@ -43,7 +44,7 @@ void BM_RoundFrame(benchmark::State& state) {
         state.SkipWithError("the packed game did not load");
         return;
     }
-    WindowSystem& windows = *p.game().windows();
+    MessageQueue& messages = *p.game().messages();
     for (auto _ : state) {
         if (p.game().state != GameState::Playing) {
             state.PauseTiming();
@@ -52,7 +53,7 @@ void BM_RoundFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         p.clock.advance(16);
-        benchmark::DoNotOptimize(windows.peekMessage());
+        benchmark::DoNotOptimize(messages.peekMessage());
         p.game().frame();
     }
 }

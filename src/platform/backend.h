@@ -14,8 +14,9 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // The window system and video are always there; audio and the store may
-    // be null (the game then runs silent, or keeps its table in memory).
+    // The message queue, window control and video are always there; audio
+    // and the store may be null (the game then runs silent, or keeps its
+    // table in memory).
     virtual Services services() = 0;
 
     // The running program's own file, where the game's data is appended; empty

@@ -2,16 +2,19 @@
 
 namespace platform {
 
-class WindowSystem;
+class MessageQueue;
+class WindowControl;
 class VideoSystem;
 class AudioSystem;
 class KeyValueStore;
 
 // The platform services one running game uses, as a backend hands them over
 // (the program may put recording or replaying wrappers in front of some). A
-// service that is not there is null.
+// service that is not there is null. The message queue and window control
+// are most often one object of the backend's, handed over as both.
 struct Services {
-    WindowSystem* windows = nullptr;
+    MessageQueue* messages = nullptr;
+    WindowControl* windows = nullptr;
     VideoSystem* video = nullptr;
     AudioSystem* audio = nullptr;
     KeyValueStore* store = nullptr;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages.h"
+
 namespace replay {
 
 // A small digest of the game's state, written into a recording at regular
@@ -68,8 +70,9 @@ std::string summaryText(const GameSummary& summary);
 // Seconds with one decimal: "41.2 s".
 std::string secondsText(std::uint32_t milliseconds);
 
-// What the recorder and the replayer read of the game: its checkpoint, and
-// at every turn of the loop what has become of its rounds.
+// What the recorder and the replayer read of the game: its checkpoint, at
+// every turn of the loop what has become of its rounds, and the window it
+// plays in (a replay's messages go to it, and its end closes it).
 class GameProbe {
 public:
     virtual ~GameProbe() = default;
@@ -77,6 +80,8 @@ public:
     // Notes a round that ended and a name that was entered since the last call.
     virtual void observe() = 0;
     virtual const std::vector<PlayedRound>& rounds() const = 0;
+    // 0 while the game has no window yet.
+    virtual platform::WindowHandle window() const = 0;
 };
 
 }  // namespace replay

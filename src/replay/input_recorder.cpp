@@ -8,9 +8,9 @@
 
 namespace replay {
 
-InputRecorder::InputRecorder(platform::WindowSystem& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
+InputRecorder::InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
                              std::function<std::int32_t()> draw, std::uint32_t startTick)
-    : ForwardingWindowSystem(inner),
+    : ForwardingMessageQueue(inner),
       writer_(writer),
       clock_(std::move(clock)),
       draw_(std::move(draw)),
@@ -37,10 +37,6 @@ InputRecorder::~InputRecorder() {
     platform::setTickSource({});
     platform::setRandomSource({});
     ProcedureGate::setHook({});
-}
-
-bool InputRecorder::registerClass(const std::string& className, platform::WindowProcedure procedure) {
-    return inner().registerClass(className, ProcedureGate::wrap(procedure));
 }
 
 void InputRecorder::waitMessage() {

@@ -2,15 +2,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
-#include "platform/forwarding_window_system.h"
+#include "platform/forwarding_message_queue.h"
 #include "replay/checkpoint.h"
 #include "replay/replay_writer.h"
 
 namespace replay {
 
-// Stands between the game and its window system while a round is recorded,
+// Stands between the game and its message queue while a round is recorded,
 // and takes over the game's clock and random numbers for as long as it lives.
 // Every turn of the message loop is written down: the message it took, or
 // that it found none (a frame). The clock is read once per turn and holds
@@ -20,17 +19,16 @@ namespace replay {
 // so is every change of the client area the frame reads. Once the game is
 // there to be probed, a checkpoint of its state goes in every second of game
 // time.
-class InputRecorder : public platform::ForwardingWindowSystem {
+class InputRecorder : public platform::ForwardingMessageQueue {
 public:
     // clock and draw: the real clock and random numbers underneath.
     // startTick: the clock at the start, as the writer's header holds it.
-    InputRecorder(platform::WindowSystem& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
+    InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
                   std::function<std::int32_t()> draw, std::uint32_t startTick);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    bool registerClass(const std::string& className, platform::WindowProcedure procedure) override;
     bool peekMessage() override;
     bool getMessage(platform::Message& message) override;
     void waitMessage() override;
@@ -54,7 +52,7 @@ private:
     GameProbe* probe_ = nullptr;
     bool haveArea_ = false;
     platform::Rect area_;
-    // Inside the window system's own message functions, where it may call the
+    // Inside the queue's own message functions, where it may call the
     // game's procedure directly.
     bool polling_ = false;
 };

@@ -29,8 +29,13 @@ bool isViewerClose(const platform::Message& m) {
 
 }  // namespace
 
-InputReplayer::InputReplayer(platform::WindowSystem& inner, ReplayReader& reader, Pace pace)
-    : ForwardingWindowSystem(inner), reader_(reader), pace_(std::move(pace)), tick_(reader.header().startTick) {
+InputReplayer::InputReplayer(platform::MessageQueue& inner, platform::WindowControl& windows, ReplayReader& reader,
+                             Pace pace)
+    : ForwardingMessageQueue(inner),
+      windows_(windows),
+      reader_(reader),
+      pace_(std::move(pace)),
+      tick_(reader.header().startTick) {
     platform::setTickSource([this] { return tick_; });
     platform::setRandomSource([this] { return draw(); });
     ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
@@ -49,10 +54,6 @@ InputReplayer::~InputReplayer() {
     platform::setTickSource({});
     platform::setRandomSource({});
     ProcedureGate::setHook({});
-}
-
-bool InputReplayer::registerClass(const std::string& className, platform::WindowProcedure procedure) {
-    return inner().registerClass(className, ProcedureGate::wrap(procedure));
 }
 
 bool InputReplayer::fetch() {
@@ -123,11 +124,7 @@ void InputReplayer::paceTo(std::uint32_t tick) {
     }
 }
 
-platform::WindowHandle InputReplayer::createWindow(const std::string& className, const std::string& title,
-                                                   std::uint32_t style, std::uint32_t exStyle) {
-    window_ = inner().createWindow(className, title, style, exStyle);
-    return window_;
-}
+platform::WindowHandle InputReplayer::gameWindow() const { return probe_ != nullptr ? probe_->window() : 0; }
 
 void InputReplayer::postMessage(platform::WindowHandle, std::uint32_t, platform::WParam, platform::LParam) {}
 void InputReplayer::postQuitMessage(std::int32_t) {}
@@ -166,7 +163,7 @@ bool InputReplayer::peekMessage() {
         platform::Message sent = pending_->step.message;
         tick_ = pending_->step.tick;
         pending_.reset();
-        if (sent.window != 0) sent.window = window_;
+        if (sent.window != 0) sent.window = gameWindow();
         ProcedureGate::toGame(sent);
     }
     if (pending_->kind != ReplayEvent::Kind::Step) {
@@ -239,7 +236,7 @@ bool InputReplayer::getMessage(platform::Message& message) {
                 return false;
             }
             message = step.message;
-            if (message.window != 0) message.window = window_;
+            if (message.window != 0) message.window = gameWindow();
             return true;
         }
         peekMessage();
@@ -250,10 +247,8 @@ bool InputReplayer::getMessage(platform::Message& message) {
 bool InputReplayer::endOfReplay(platform::Message& message) {
     // The game ends the way a closed window ends it; the recorded end may have
     // closed the window already.
-    if (window_ != 0) {
-        const platform::WindowHandle window = std::exchange(window_, 0);
-        inner().destroyWindow(window);
-    }
+    const platform::WindowHandle window = gameWindow();
+    if (window != 0 && !std::exchange(closed_, true)) windows_.destroyWindow(window);
     message = platform::Message{0, platform::WM_QUIT, 0, 0};
     return false;
 }

@@ -5,19 +5,21 @@
 #include <optional>
 #include <string>
 
-#include "platform/forwarding_window_system.h"
+#include "platform/forwarding_message_queue.h"
+#include "platform/window_control.h"
 #include "replay/checkpoint.h"
 #include "replay/replay_reader.h"
 
 namespace replay {
 
 // Plays a recording back through the game: stands between the game and the
-// real window system, and takes over the game's clock, random numbers and
+// real message queue, and takes over the game's clock, random numbers and
 // (through ReplayKeyValueStore) its store for as long as it lives. The message
 // loop gets the recorded messages, and finds no message exactly where the
 // recording ran a frame; the clock reads what it read then. Everything else
 // (the window, drawing, the default processing) is the real window system's,
-// so the replay shows what the recorded game showed.
+// so the replay shows what the recorded game showed; the replay itself only
+// closes the game's window at its end.
 //
 // The person watching still has the real window: its input is read at every
 // turn and thrown away, except Escape (or closing the window), which ends the
@@ -28,7 +30,7 @@ namespace replay {
 // recorded one (from version 2 on), so a viewer who minimises or resizes the
 // window changes nothing of the game; and where the recording holds a
 // checkpoint, the game's state must match it.
-class InputReplayer : public platform::ForwardingWindowSystem {
+class InputReplayer : public platform::ForwardingMessageQueue {
 public:
     enum class Outcome {
         Playing,
@@ -45,15 +47,13 @@ public:
         std::function<void(std::uint32_t)> sleep;     // really waits
     };
 
-    // reader: past its header.
-    InputReplayer(platform::WindowSystem& inner, ReplayReader& reader, Pace pace);
+    // reader: past its header. windows: the real window control, which
+    // closes the game's window when the replay ends.
+    InputReplayer(platform::MessageQueue& inner, platform::WindowControl& windows, ReplayReader& reader, Pace pace);
     ~InputReplayer() override;
     InputReplayer(const InputReplayer&) = delete;
     InputReplayer& operator=(const InputReplayer&) = delete;
 
-    bool registerClass(const std::string& className, platform::WindowProcedure procedure) override;
-    platform::WindowHandle createWindow(const std::string& className, const std::string& title, std::uint32_t style,
-                                        std::uint32_t exStyle) override;
     void postMessage(platform::WindowHandle window, std::uint32_t id, platform::WParam wParam,
                      platform::LParam lParam) override;
     void postQuitMessage(std::int32_t exitCode) override;
@@ -62,6 +62,8 @@ public:
     void waitMessage() override;
     platform::Rect clientRect(platform::WindowHandle window) override;
 
+    // The game: its checkpoints, its rounds and the window the recorded
+    // messages go to.
     void setProbe(GameProbe* probe) { probe_ = probe; }
     // Once the recorded game has ended: compares the last checkpoint and the
     // recorded summary with this game's.
@@ -89,16 +91,20 @@ private:
     void paceTo(std::uint32_t tick);
     std::int32_t draw();
     bool endOfReplay(platform::Message& message);
+    // The game's window, which the recorded messages to the window go to.
+    platform::WindowHandle gameWindow() const;
     // Takes the pending checkpoints and compares them; false when one differs.
     bool takeCheckpoints();
     void compare(const Checkpoint& recorded);
 
+    platform::WindowControl& windows_;
     ReplayReader& reader_;
     Pace pace_;
     std::optional<ReplayEvent> pending_;
     Outcome outcome_ = Outcome::Playing;
     std::string problem_;
-    platform::WindowHandle window_ = 0;
+    // The replay's end has closed the game's window.
+    bool closed_ = false;
     std::uint32_t tick_;
     std::int32_t exitCode_ = 0;
     std::uint64_t frames_ = 0;

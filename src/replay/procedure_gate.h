@@ -4,16 +4,20 @@
 #include <optional>
 
 #include "platform/messages.h"
-#include "platform/window_system.h"
+#include "platform/window_control.h"
 
 namespace replay {
 
-// Stands in front of the game's window procedure while a game is recorded or
-// replayed. Some window systems call the procedure straight from inside their
-// message functions (a focus change on Windows is sent, not queued): those
-// calls must be written into a recording, and kept from the game in a replay,
-// where they come from the person watching. One window class per process is
-// all the game registers, so the gate is one per process.
+// Stands in front of the game's window procedure: the game registers the
+// procedure wrap gives it, always, and with no hook set the gate passes every
+// message straight on. Some window systems call the procedure straight from
+// inside their message functions (a focus change on Windows is sent, not
+// queued): while a game is recorded those calls must be written down, and in
+// a replay kept from the game, since they come from the person watching. The
+// gate is there before any recording starts, so nothing needs to stand
+// between the game and its window control to put it in place. One window
+// class per process is all the game registers, so the gate is one per
+// process.
 class ProcedureGate {
 public:
     // Decides about a message before the game's procedure sees it: a result

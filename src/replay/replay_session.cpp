@@ -31,14 +31,21 @@ ReplaySession::Underneath systemUnderneath() {
 
 }  // namespace
 
-ReplaySession::ReplaySession(platform::WindowSystem& windows, platform::KeyValueStore& store)
-    : ReplaySession(windows, store, systemUnderneath()) {}
+ReplaySession::ReplaySession(platform::MessageQueue& messages, platform::WindowControl& windows,
+                             platform::KeyValueStore& store)
+    : ReplaySession(messages, windows, store, systemUnderneath()) {}
 
-ReplaySession::ReplaySession(platform::WindowSystem& windows, platform::KeyValueStore& store, Underneath underneath)
-    : underneath_(std::move(underneath)), realWindows_(windows), realStore_(store), windows_(windows), store_(store) {}
+ReplaySession::ReplaySession(platform::MessageQueue& messages, platform::WindowControl& windows,
+                             platform::KeyValueStore& store, Underneath underneath)
+    : underneath_(std::move(underneath)),
+      realMessages_(messages),
+      windows_(windows),
+      realStore_(store),
+      messages_(messages),
+      store_(store) {}
 
 ReplaySession::~ReplaySession() {
-    windows_.setInner(realWindows_);
+    messages_.setInner(realMessages_);
     if (recordFile_ != nullptr) std::fclose(recordFile_);
     if (replayer_) platform::setSleepHook({});
 }
@@ -62,10 +69,10 @@ std::optional<int> ReplaySession::beginRecording(const std::string& path, const 
     header.dataDigest = gameDataDigest(programPath).value_or(Digest{});
     header.startTick = underneath_.clock();
     writer_ = std::make_unique<ReplayWriter>(recordFile_, header);
-    recorder_ = std::make_unique<InputRecorder>(realWindows_, *writer_, underneath_.clock, underneath_.draw,
+    recorder_ = std::make_unique<InputRecorder>(realMessages_, *writer_, underneath_.clock, underneath_.draw,
                                                 header.startTick);
     recordingStore_ = std::make_unique<RecordingKeyValueStore>(realStore_, *writer_);
-    windows_.setInner(*recorder_);
+    messages_.setInner(*recorder_);
     store_.setInner(*recordingStore_);
     return std::nullopt;
 }
@@ -115,9 +122,9 @@ std::optional<int> ReplaySession::beginReplay(const ReplayRequest& request, cons
     pace.fast = request.fast;
     pace.clock = underneath_.clock;
     pace.sleep = underneath_.sleep;
-    replayer_ = std::make_unique<InputReplayer>(realWindows_, *reader_, pace);
+    replayer_ = std::make_unique<InputReplayer>(realMessages_, windows_, *reader_, pace);
     replayStore_ = std::make_unique<ReplayKeyValueStore>(*replayer_);
-    windows_.setInner(*replayer_);
+    messages_.setInner(*replayer_);
     store_.setInner(*replayStore_);
     // The loop's pause after each frame: the replay keeps its own pace.
     platform::setSleepHook([](std::uint32_t) {});
@@ -152,7 +159,7 @@ std::string replayedLine(const InputReplayer& replayer) {
 }  // namespace
 
 int ReplaySession::end(int exitCode, std::ostream& err) {
-    windows_.setInner(realWindows_);
+    messages_.setInner(realMessages_);
     if (recorder_) {
         recorder_->finish();
         recorder_->setProbe(nullptr);

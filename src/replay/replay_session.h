@@ -11,7 +11,8 @@
 #include <string>
 
 #include "platform/forwarding_key_value_store.h"
-#include "platform/forwarding_window_system.h"
+#include "platform/forwarding_message_queue.h"
+#include "platform/window_control.h"
 #include "replay/checkpoint.h"
 #include "replay/replay_event.h"
 #include "replay/replay_request.h"
@@ -25,10 +26,12 @@ class ReplayKeyValueStore;
 class ReplayReader;
 class ReplayWriter;
 
-// The window system and store the game is given, and what --record and
+// The message queue and store the game is given, and what --record and
 // --replay put behind them. Without either, the game talks to the real ones
-// as if nothing were between. It must outlive the game: the game's last save
-// on its way out still goes through the store given here.
+// as if nothing were between. The game's window control is always the real
+// one: a replay only closes the game's window with it at its end. The session
+// must outlive the game: the game's last save on its way out still goes
+// through the store given here.
 class ReplaySession {
 public:
     // What lies underneath the game: the real clock, the real random numbers
@@ -39,13 +42,14 @@ public:
         std::function<void(std::uint32_t)> sleep;
     };
 
-    ReplaySession(platform::WindowSystem& windows, platform::KeyValueStore& store);
-    ReplaySession(platform::WindowSystem& windows, platform::KeyValueStore& store, Underneath underneath);
+    ReplaySession(platform::MessageQueue& messages, platform::WindowControl& windows, platform::KeyValueStore& store);
+    ReplaySession(platform::MessageQueue& messages, platform::WindowControl& windows, platform::KeyValueStore& store,
+                  Underneath underneath);
     ~ReplaySession();
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;
 
-    platform::WindowSystem& windows() { return windows_; }
+    platform::MessageQueue& messages() { return messages_; }
     platform::KeyValueStore& store() { return store_; }
 
     // Starts what the request asks for, with the game data of the program at
@@ -77,9 +81,10 @@ private:
     std::optional<int> beginReplay(const ReplayRequest& request, const std::string& programPath, std::ostream& err);
 
     Underneath underneath_;
-    platform::WindowSystem& realWindows_;
+    platform::MessageQueue& realMessages_;
+    platform::WindowControl& windows_;
     platform::KeyValueStore& realStore_;
-    platform::ForwardingWindowSystem windows_;
+    platform::ForwardingMessageQueue messages_;
     platform::ForwardingKeyValueStore store_;
     std::string path_;
     std::string summaryLine_;

@@ -1,7 +1,9 @@
 #include "shell/application.h"
 
 #include "platform/clock.h"
-#include "platform/window_system.h"
+#include "platform/message_queue.h"
+#include "platform/window_control.h"
+#include "replay/procedure_gate.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
 #include "shell/game_settings.h"
@@ -13,8 +15,8 @@ using namespace platform;
 
 Application* Application::current_ = nullptr;
 
-Application::Application(Game& game, SoundDevice& soundDevice, WindowSystem& windows)
-    : game_(game), soundDevice_(soundDevice), windows_(windows) {
+Application::Application(Game& game, SoundDevice& soundDevice, MessageQueue& messages, WindowControl& windows)
+    : game_(game), soundDevice_(soundDevice), messages_(messages), windows_(windows) {
     current_ = this;
 }
 
@@ -37,7 +39,12 @@ int Application::winMain(const std::string& commandLine) {
     return messageLoop();
 }
 
-bool Application::registerWindowClass() { return windows_.registerClass(kClassName, &dispatchToCurrent); }
+// The gate stands in front of the procedure always, so that a recording or a
+// replay can take what the window system sends it while the loop polls; with
+// neither, it passes every message straight on.
+bool Application::registerWindowClass() {
+    return windows_.registerClass(kClassName, replay::ProcedureGate::wrap(&dispatchToCurrent));
+}
 
 bool Application::createMainWindow() {
     const WindowHandle window = windows_.createWindow(kClassName, kTitle, WS_OVERLAPPEDWINDOW, 0);
@@ -68,17 +75,17 @@ bool Application::createMainWindow() {
 
 int Application::messageLoop() {
     for (;;) {
-        if (windows_.peekMessage()) {
+        if (messages_.peekMessage()) {
             Message message;
-            if (!windows_.getMessage(message)) return static_cast<int>(message.wParam);
-            windows_.translateMessage(message);
-            windows_.dispatchMessage(message);
+            if (!messages_.getMessage(message)) return static_cast<int>(message.wParam);
+            messages_.translateMessage(message);
+            messages_.dispatchMessage(message);
         } else if (game_.mainWindow.active) {
             game_.frame();
             if (stateLog_ != nullptr) stateLog_->afterFrame(game_);
             sleepMs(1);
         } else {
-            windows_.waitMessage();
+            messages_.waitMessage();
         }
     }
 }
@@ -102,7 +109,7 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
     switch (message) {
         case WM_DESTROY:
             game_.shutdown(true);
-            windows_.postQuitMessage(0);
+            messages_.postQuitMessage(0);
             soundDevice_.release();
             return 0;
         case WM_ACTIVATE:
@@ -137,7 +144,7 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
         case WM_KEYDOWN:
             game_.keyboard.keyDown(static_cast<std::int32_t>(wParam));
             if (wParam == VK_ESCAPE) {
-                if (game_.onEscape()) windows_.postMessage(window, WM_CLOSE, 0, 0);
+                if (game_.onEscape()) messages_.postMessage(window, WM_CLOSE, 0, 0);
                 return 0;
             }
             break;
@@ -148,7 +155,7 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
             game_.onChar(static_cast<std::int32_t>(wParam));
             break;
         case WM_SYSCHAR:
-            if (wParam == static_cast<WParam>(kCharReturn)) windows_.postMessage(window, WM_SYSCOMMAND, mainWindow.fullscreen ? SC_RESTORE : SC_MAXIMIZE, 0);
+            if (wParam == static_cast<WParam>(kCharReturn)) messages_.postMessage(window, WM_SYSCOMMAND, mainWindow.fullscreen ? SC_RESTORE : SC_MAXIMIZE, 0);
             break;
         case WM_SYSCOMMAND:
             if (wParam == SC_MAXIMIZE) {
@@ -169,7 +176,7 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
         default:
             break;
     }
-    return windows_.defWindowProc(window, message, wParam, lParam);
+    return messages_.defWindowProc(window, message, wParam, lParam);
 }
 
 void Application::switchToFullscreen() {

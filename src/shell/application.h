@@ -6,7 +6,8 @@
 #include "platform/messages.h"
 
 namespace platform {
-class WindowSystem;
+class MessageQueue;
+class WindowControl;
 }
 class Game;
 class SoundDevice;
@@ -20,7 +21,8 @@ public:
     static constexpr const char* kClassName = "MainWClass";
     static constexpr const char* kTitle = "Shooter";
 
-    Application(Game& game, SoundDevice& soundDevice, platform::WindowSystem& windows);
+    Application(Game& game, SoundDevice& soundDevice, platform::MessageQueue& messages,
+                platform::WindowControl& windows);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -47,7 +49,8 @@ private:
     static Application* current_;
     Game& game_;
     SoundDevice& soundDevice_;
-    platform::WindowSystem& windows_;
+    platform::MessageQueue& messages_;
+    platform::WindowControl& windows_;
     bool cursorHidden_ = false;
     StateLog* stateLog_ = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "shell/game.h"
 
 #include "platform/clock.h"
+#include "platform/message_queue.h"
 #include "platform/messages.h"
-#include "platform/window_system.h"
 
 Game::Game(const platform::Services& services, SoundDevice* sound)
     : display(services.video), view(platform::tickCount()), services_(services), sound_(sound) {
@@ -59,7 +59,7 @@ void Game::onLeftClick(std::int32_t x, std::int32_t y) {
             screen.highscores.onChar(platform::kCharReturn);  // a click confirms like Enter
             break;
         case GameState::Credits:
-            if (services_.windows) services_.windows->postMessage(mainWindow.window, platform::WM_CLOSE, 0, 0);
+            if (services_.messages) services_.messages->postMessage(mainWindow.window, platform::WM_CLOSE, 0, 0);
             break;
         case GameState::Unloaded:
         case GameState::Loading:

@@ -60,7 +60,7 @@ public:
     const RoundState& round() const { return screen.round; }
     const HighscoreTable& highscores() const { return screen.highscores; }
 
-    platform::WindowSystem* windows() const { return services_.windows; }
+    platform::MessageQueue* messages() const { return services_.messages; }
     const platform::Services& services() const { return services_; }
 
     MainWindow mainWindow;

@@ -1,9 +1,9 @@
 #include "platform/clock.h"
-#include "platform/window_system.h"
+#include "platform/message_queue.h"
 #include "shell/game.h"
 
 bool Game::frame() {
-    platform::WindowSystem* ws = services_.windows;
+    platform::MessageQueue* ws = services_.messages;
     if (ws == nullptr || mainWindow.window == 0) return false;
     scrollByKeyboard();
     screen.sounds.music.update();

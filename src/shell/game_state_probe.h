@@ -8,7 +8,8 @@
 #include "shell/game_state.h"
 
 // What a recording and its replay read of the running game: the checkpoint
-// of its state, and the rounds it has played with their scores and names.
+// of its state, the rounds it has played with their scores and names, and its
+// window.
 class GameStateProbe final : public replay::GameProbe {
 public:
     explicit GameStateProbe(Game& game) : game_(game) {}
@@ -16,6 +17,7 @@ public:
     replay::Checkpoint checkpoint() const override;
     void observe() override;
     const std::vector<replay::PlayedRound>& rounds() const override { return rounds_; }
+    platform::WindowHandle window() const override { return game_.mainWindow.window; }
 
 private:
     Game& game_;

@@ -7,10 +7,12 @@
 #include "shell/startup.h"
 
 Program::Program(platform::Backend& backend)
-    : backend_(backend), session_(*backend.services().windows, storeOf(backend)) {}
+    : backend_(backend),
+      session_(*backend.services().messages, *backend.services().windows, storeOf(backend)) {}
 
 Program::Program(platform::Backend& backend, replay::ReplaySession::Underneath underneath)
-    : backend_(backend), session_(*backend.services().windows, storeOf(backend), std::move(underneath)) {}
+    : backend_(backend),
+      session_(*backend.services().messages, *backend.services().windows, storeOf(backend), std::move(underneath)) {}
 
 Program::~Program() = default;
 
@@ -51,13 +53,13 @@ std::optional<int> Program::start(const ReplayRequest& request, const std::strin
     if (request.fast) backend_.runUnpaced();
 
     platform::Services services = backend_.services();
-    services.windows = &session_.windows();
+    services.messages = &session_.messages();
     services.store = &session_.store();
     sound_.emplace(services.audio);
     game_.emplace(services, &*sound_);
     probe_.emplace(*game_);
     session_.setProbe(&*probe_);
-    application_.emplace(*game_, *sound_, session_.windows());
+    application_.emplace(*game_, *sound_, session_.messages(), *services.windows);
     if (stateLog_) application_->setStateLog(&*stateLog_);
     return std::nullopt;
 }

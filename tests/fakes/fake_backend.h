@@ -21,6 +21,7 @@ public:
 
     platform::Services services() override {
         platform::Services s;
+        s.messages = &windows;
         s.windows = &windows;
         s.video = &video;
         s.audio = silent ? nullptr : &audio;

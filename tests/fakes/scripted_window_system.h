@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/message_queue.h"
+#include "platform/window_control.h"
 
 // A window system without a screen: messages come from a script, everything
 // the game asks of the window is recorded, and the default processing follows
 // the same rules as the real one (WM_CLOSE destroys the window and sends
 // WM_DESTROY; moving asks WM_GETMINMAXINFO).
-class ScriptedWindowSystem final : public platform::WindowSystem {
+class ScriptedWindowSystem final : public platform::MessageQueue, public platform::WindowControl {
 public:
     // Messages the script delivers, in order, after the posted ones.
     void script(std::uint32_t id, platform::WParam wParam = 0, platform::LParam lParam = 0);
@@ -24,6 +25,7 @@ public:
     // Called whenever the game reads the client area, which it does once per frame.
     std::function<void()> onClientRect;
 
+    // WindowControl
     bool registerClass(const std::string& className, platform::WindowProcedure procedure) override;
     platform::WindowHandle createWindow(const std::string& className, const std::string& title,
                                         std::uint32_t style, std::uint32_t exStyle) override;
@@ -33,7 +35,6 @@ public:
     void moveWindow(platform::WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     platform::Rect windowRect(platform::WindowHandle window) override;
-    platform::Rect clientRect(platform::WindowHandle window) override;
     void setStyle(platform::WindowHandle window, std::uint32_t style) override;
     void setExStyle(platform::WindowHandle window, std::uint32_t exStyle) override;
     std::uint32_t style(platform::WindowHandle) override { return style_; }
@@ -41,6 +42,8 @@ public:
     bool isMinimised(platform::WindowHandle) override { return minimised; }
     std::int32_t systemMetric(platform::SystemMetric metric) override;
     std::int32_t showCursor(bool show) override;
+
+    // MessageQueue
     void postMessage(platform::WindowHandle window, std::uint32_t id, platform::WParam wParam,
                      platform::LParam lParam) override;
     void postQuitMessage(std::int32_t exitCode) override;
@@ -53,6 +56,7 @@ public:
     platform::MessageResult dispatchMessage(const platform::Message& message) override;
     platform::MessageResult defWindowProc(platform::WindowHandle window, std::uint32_t id, platform::WParam wParam,
                                           platform::LParam lParam) override;
+    platform::Rect clientRect(platform::WindowHandle window) override;
 
     // What happened.
     platform::WindowHandle window = 0;

@@ -268,7 +268,7 @@ TEST(ReplayFile, ARefusedFileEndsTheProgramWithTwo) {
     TemporaryStore folder;
     ManualClock clock;
     ScriptedWindowSystem windows;
-    ReplaySession session(windows, folder.store);
+    ReplaySession session(windows, windows, folder.store);
     const std::string path = folder.folder + "/damaged.rec";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

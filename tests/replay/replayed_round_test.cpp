@@ -435,6 +435,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_EQ(stopped.exitCode, 0) << "Escape ends a replay as the viewer wants";
         EXPECT_EQ(run.err(), "");
         EXPECT_LE(stopped.frameCount, 101);
+        EXPECT_FALSE(run.windows.windowAlive) << "the replay's end closes the game's window";
     }
     {
         // Alt+F4 stops it the same way: the close it becomes is the viewer's,
@@ -538,6 +539,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_NE(run.err().find("cut.rec: the "), std::string::npos) << run.err();
         EXPECT_GT(cut.frameCount, 10) << "what the file holds is played";
         EXPECT_LT(cut.frameCount, recorded.frameCount);
+        EXPECT_FALSE(run.windows.windowAlive) << "the replay's end closes the game's window";
     }
 }
 

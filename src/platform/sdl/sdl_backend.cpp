@@ -24,6 +24,7 @@ SdlBackend::~SdlBackend() {
 
 Services SdlBackend::services() {
     Services services;
+    services.messages = &windows_;
     services.windows = &windows_;
     services.video = &video_;
     services.audio = &audio_;

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_queue.h"
 #include "platform/sdl/sdl_event_translator.h"
-#include "platform/window_system.h"
+#include "platform/window_control.h"
 
 namespace platform {
 
-// The window system on SDL2: one game window, a message queue fed from SDL's
-// events, and the default processing of the messages the game leaves alone.
+// The window system on SDL2, its message queue and its window control: one
+// game window, a message queue fed from SDL's events, and the default
+// processing of the messages the game leaves alone.
 // The game sees a client area of the picture size; the real window shows it
 // scaled by a whole factor (framed) or fills the desktop (full screen), and the
 // desktop's video mode is never changed.
-class SdlWindowSystem final : public WindowSystem {
+class SdlWindowSystem final : public MessageQueue, public WindowControl {
 public:
     SdlWindowSystem();
     ~SdlWindowSystem() override;
@@ -27,6 +29,7 @@ public:
     // The SDL window behind a handle, for the video backend; null when gone.
     SDL_Window* sdlWindow(WindowHandle window) const;
 
+    // WindowControl
     bool registerClass(const std::string& className, WindowProcedure procedure) override;
     WindowHandle createWindow(const std::string& className, const std::string& title,
                               std::uint32_t style, std::uint32_t exStyle) override;
@@ -36,7 +39,6 @@ public:
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     Rect windowRect(WindowHandle window) override;
-    Rect clientRect(WindowHandle window) override;
     void setStyle(WindowHandle window, std::uint32_t style) override;
     void setExStyle(WindowHandle window, std::uint32_t exStyle) override;
     std::uint32_t style(WindowHandle window) override;
@@ -44,6 +46,8 @@ public:
     bool isMinimised(WindowHandle window) override;
     std::int32_t systemMetric(SystemMetric metric) override;
     std::int32_t showCursor(bool show) override;
+
+    // MessageQueue
     void postMessage(WindowHandle window, std::uint32_t id, WParam wParam, LParam lParam) override;
     void postQuitMessage(std::int32_t exitCode) override;
     MessageResult sendMessage(WindowHandle window, std::uint32_t id, WParam wParam, LParam lParam) override;
@@ -53,6 +57,7 @@ public:
     void translateMessage(const Message& message) override;
     MessageResult dispatchMessage(const Message& message) override;
     MessageResult defWindowProc(WindowHandle window, std::uint32_t id, WParam wParam, LParam lParam) override;
+    Rect clientRect(WindowHandle window) override;
 
 private:
     struct Window {

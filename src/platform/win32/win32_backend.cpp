@@ -15,6 +15,7 @@ Win32Backend::~Win32Backend() { setSystemMessageBox({}); }
 
 Services Win32Backend::services() {
     Services services;
+    services.messages = &windows_;
     services.windows = &windows_;
     services.video = &video_;
     services.audio = &audio_;

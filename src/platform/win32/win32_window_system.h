@@ -5,20 +5,23 @@
 #include <map>
 #include <string>
 
-#include "platform/window_system.h"
+#include "platform/message_queue.h"
+#include "platform/window_control.h"
 
 namespace platform {
 
-// The window system on Win32 itself: real windows, the thread's own message
-// queue, and the messages' own numbers. Only WM_GETMINMAXINFO is translated,
-// since its parameter points at a structure of the system's layout.
-class Win32WindowSystem final : public WindowSystem {
+// The window system on Win32 itself, its message queue and its window
+// control: real windows, the thread's own message queue, and the messages'
+// own numbers. Only WM_GETMINMAXINFO is translated, since its parameter points
+// at a structure of the system's layout.
+class Win32WindowSystem final : public MessageQueue, public WindowControl {
 public:
     Win32WindowSystem();
     ~Win32WindowSystem() override;
     Win32WindowSystem(const Win32WindowSystem&) = delete;
     Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
 
+    // WindowControl
     bool registerClass(const std::string& className, WindowProcedure procedure) override;
     WindowHandle createWindow(const std::string& className, const std::string& title, std::uint32_t style,
                               std::uint32_t exStyle) override;
@@ -28,7 +31,6 @@ public:
     void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     Rect windowRect(WindowHandle window) override;
-    Rect clientRect(WindowHandle window) override;
     void setStyle(WindowHandle window, std::uint32_t style) override;
     void setExStyle(WindowHandle window, std::uint32_t exStyle) override;
     std::uint32_t style(WindowHandle window) override;
@@ -36,6 +38,8 @@ public:
     bool isMinimised(WindowHandle window) override;
     std::int32_t systemMetric(SystemMetric metric) override;
     std::int32_t showCursor(bool show) override;
+
+    // MessageQueue
     void postMessage(WindowHandle window, std::uint32_t id, WParam wParam, LParam lParam) override;
     void postQuitMessage(std::int32_t exitCode) override;
     MessageResult sendMessage(WindowHandle window, std::uint32_t id, WParam wParam, LParam lParam) override;
@@ -45,6 +49,7 @@ public:
     void translateMessage(const Message& message) override;
     MessageResult dispatchMessage(const Message& message) override;
     MessageResult defWindowProc(WindowHandle window, std::uint32_t id, WParam wParam, LParam lParam) override;
+    Rect clientRect(WindowHandle window) override;
 
 private:
     static LRESULT CALLBACK systemProcedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam);

@@ -9,15 +9,14 @@ namespace platform {
 
 using WindowProcedure = MessageResult (*)(WindowHandle, std::uint32_t, WParam, LParam);
 
-// The windows and the message queue of the one game thread: what the shell
-// needs of a desktop window system. The default processing (defWindowProc)
-// follows the classic rules: WM_CLOSE destroys the window, which sends
-// WM_DESTROY to the window procedure first; SC_MAXIMIZE / SC_RESTORE change
-// the window; moving the window asks WM_GETMINMAXINFO for its tracking limits
-// (equal limits make the frame non-resizable).
-class WindowSystem {
+// The game's window itself, as a desktop window system keeps it: its class,
+// its making and unmaking, its place, size and styles, and the system cursor.
+// Nothing here is read by the game's logic from turn to turn; what it reads
+// comes through the MessageQueue. Moving the window asks WM_GETMINMAXINFO for
+// its tracking limits (equal limits make the frame non-resizable).
+class WindowControl {
 public:
-    virtual ~WindowSystem() = default;
+    virtual ~WindowControl() = default;
 
     virtual bool registerClass(const std::string& className, WindowProcedure procedure) = 0;
     // Creates the window hidden, with the given styles. 0 on failure.
@@ -32,8 +31,6 @@ public:
     virtual void moveWindow(WindowHandle window, std::int32_t x, std::int32_t y,
                             std::int32_t width, std::int32_t height) = 0;
     virtual Rect windowRect(WindowHandle window) = 0;
-    // The client area the game draws into, origin (0, 0).
-    virtual Rect clientRect(WindowHandle window) = 0;
     virtual void setStyle(WindowHandle window, std::uint32_t style) = 0;
     virtual void setExStyle(WindowHandle window, std::uint32_t exStyle) = 0;
     virtual std::uint32_t style(WindowHandle window) = 0;
@@ -45,22 +42,6 @@ public:
     // The display counter of the system cursor: +1 / -1, cursor visible at >= 0.
     // Returns the new count.
     virtual std::int32_t showCursor(bool show) = 0;
-
-    virtual void postMessage(WindowHandle window, std::uint32_t id, WParam wParam, LParam lParam) = 0;
-    virtual void postQuitMessage(std::int32_t exitCode) = 0;
-    // Calls the window procedure at once.
-    virtual MessageResult sendMessage(WindowHandle window, std::uint32_t id, WParam wParam,
-                                      LParam lParam) = 0;
-    // True when a message waits; does not remove it.
-    virtual bool peekMessage() = 0;
-    // Removes the next message, waiting for one. False when it is WM_QUIT.
-    virtual bool getMessage(Message& message) = 0;
-    // Blocks until a message waits.
-    virtual void waitMessage() = 0;
-    virtual void translateMessage(const Message& message) = 0;
-    virtual MessageResult dispatchMessage(const Message& message) = 0;
-    virtual MessageResult defWindowProc(WindowHandle window, std::uint32_t id, WParam wParam,
-                                        LParam lParam) = 0;
 };
 
 }  // namespace platform
