@@ -42,7 +42,7 @@ def skip_unless_installable():
         if not os.path.isfile(deb):
             skip("%s is missing: make dist builds it" % deb)
     for package in PACKAGES:
-        if "ok installed" in query("-W", "-f=${Status}", package):
+        if installed(package):
             skip("a %s package is installed on this machine already; the test leaves it alone" % package)
 
 
@@ -65,7 +65,10 @@ def apt_get(*args):
 
 
 def installed(package):
-    return "ok installed" in query("-W", "-f=${Status}", package)
+    """dpkg knows the package in any state but not installed: installed,
+    half installed or configured, or its configuration files left."""
+    status = query("-W", "-f=${Status}", package).strip()
+    return status != "" and not status.endswith("not-installed")
 
 
 def purge_quietly():
@@ -211,12 +214,27 @@ def build_old_package(work):
     return deb, paths
 
 
-def check_upgrade(work):
-    """From 1.0.0 to the two packages: apt-get takes both over the old one,
-    the tools' files change hands, and the game is the new one."""
-    old, paths = build_old_package(work)
-    apt_get("install", old)
-    apt_get("install", os.path.realpath(GAME_DEB), os.path.realpath(TOOLS_DEB))
+def purge():
+    """Purges what of the two is installed and checks that nothing of it is left."""
+    files = owned_files()
+    left = [p for p in PACKAGES if installed(p)]
+    if left:
+        apt_get("purge", *left)
+    check_purged(files)
+
+
+def dpkg_install(*debs):
+    """Installs as apt-get has dpkg do it: a package that an installed one
+    breaks is deconfigured until that one's new version follows."""
+    code, said = e2e.run_program(["dpkg", "--auto-deconfigure", "--install", *map(os.path.realpath, debs)],
+                                 minutes=APT_MINUTES)
+    if code != 0:
+        raise e2e.Failure("dpkg --install %s: %s" % (" ".join(map(os.path.basename, debs)), said))
+
+
+def check_upgraded(paths):
+    """Both packages of this version are installed, the tools' files belong
+    to the tools' package, and no file of the stand-in is left."""
     check_version("shooter")
     check_version("shooter-tools")
     for tool in TOOLS:
@@ -234,9 +252,23 @@ def check_upgrade(work):
     code, said = e2e.run_program([GAME, "--version"], minutes=1)
     if said != "shooter %s" % VERSION:
         raise e2e.Failure("after the upgrade %s --version: %s" % (GAME, said))
-    files = owned_files()
-    apt_get("purge", *PACKAGES)
-    check_purged(files)
+
+
+def check_upgrade(work):
+    """From 1.0.0 to the two packages. apt-get takes both over the old one
+    in an order of its choosing; then dpkg takes the tools' package first,
+    in one go, unpacked while 1.0.0 still holds the tools' files: the order
+    in which the tools' package must be allowed to take them over (Replaces)
+    and must break the old game (Breaks) until the new one follows."""
+    old, paths = build_old_package(work)
+    apt_get("install", old)
+    apt_get("install", os.path.realpath(GAME_DEB), os.path.realpath(TOOLS_DEB))
+    check_upgraded(paths)
+    purge()
+    apt_get("install", old)
+    dpkg_install(TOOLS_DEB, GAME_DEB)
+    check_upgraded(paths)
+    purge()
 
 
 def main():
@@ -253,10 +285,8 @@ def main():
             apt_get("install", os.path.realpath(TOOLS_DEB))
             check_version("shooter-tools")
             check_man_pages(TOOLS_MAN_PAGES)
-            files = owned_files()
-            check_own_gallery(files, work)
-            apt_get("purge", *PACKAGES)
-            check_purged(files)
+            check_own_gallery(owned_files(), work)
+            purge()
             check_upgrade(work)
         finally:
             purge_quietly()
