@@ -65,3 +65,9 @@ add_executable(box_reader ${CMAKE_SOURCE_DIR}/tests/e2e/windows/box_reader.cpp)
 target_link_options(box_reader PRIVATE -static -static-libgcc -static-libstdc++)
 target_link_libraries(box_reader PRIVATE user32)
 add_dependencies(shooter_exe box_reader)
+
+# For the tests under Wine: the C runtime's rand() beside the game's sequence.
+add_executable(random_check ${CMAKE_SOURCE_DIR}/tests/e2e/windows/random_check.cpp)
+target_include_directories(random_check PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_options(random_check PRIVATE -static -static-libgcc -static-libstdc++)
+add_dependencies(shooter_exe random_check)

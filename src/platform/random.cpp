@@ -1,10 +1,16 @@
 #include "platform/random.h"
 
-#include <cstdlib>
 #include <utility>
+
+#include "platform/random_sequence.h"
 
 namespace platform {
 namespace {
+
+RandomSequence& gameSequence() {
+    static RandomSequence sequence;
+    return sequence;
+}
 
 std::function<std::int32_t()>& randomSource() {
     static std::function<std::int32_t()> source;
@@ -19,7 +25,7 @@ std::int32_t randomNumber() {
     return source ? source() : systemRandomNumber();
 }
 
-std::int32_t systemRandomNumber() { return static_cast<std::int32_t>(std::rand() & 0x7FFF); }
+std::int32_t systemRandomNumber() { return gameSequence().next(); }
 
 void setRandomSource(std::function<std::int32_t()> source) { randomSource() = std::move(source); }
 

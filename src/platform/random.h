@@ -5,13 +5,14 @@
 
 namespace platform {
 
-// The C library's rand(), 0 to 32767, never seeded: a round's draws follow
-// one fixed sequence from the start of the program.
+// The game's draw, 0 to 32767, from one RandomSequence that is never seeded:
+// a round's draws follow one fixed sequence from the start of the program, the
+// same on every platform.
 std::int32_t randomNumber();
-// The C library's draw, whatever source randomNumber takes.
+// The sequence's own draw, whatever source randomNumber takes.
 std::int32_t systemRandomNumber();
 
-// Tests script the draws. An empty function restores the C library's rand().
+// Tests script the draws. An empty function restores the sequence.
 void setRandomSource(std::function<std::int32_t()> source);
 
 }  // namespace platform

@@ -4,9 +4,10 @@
 Linux program prints and end with its exit code; a program without data says
 so in a box and ends with 1; --record plays and writes a recording that
 --replay --fast plays back with exit 0; and a recording the Linux program
-made of the same data replays on Windows with exit 0.
+made of the same data replays on Windows with exit 0. The C runtime's rand()
+draws what the game's own random sequence draws, for the first 100,000.
 
-    wine_options_test.py EXE BARE_EXE BOX_READER LINUX_GAME SHOTS
+    wine_options_test.py EXE BARE_EXE BOX_READER RANDOM_CHECK LINUX_GAME SHOTS
 """
 import os
 import shutil
@@ -15,7 +16,8 @@ import sys
 
 import e2e
 
-EXE, BARE_EXE, BOX_READER, LINUX_GAME, SHOTS = sys.argv[1:6]
+EXE, BARE_EXE, BOX_READER, RANDOM_CHECK, LINUX_GAME, SHOTS = sys.argv[1:7]
+RANDOM_DRAWS = 100000
 # The box reader looks for the box this long (in seconds) before it gives up.
 BOX_SECONDS = 180
 # (what, options, the exit code both programs end with)
@@ -122,14 +124,20 @@ def check_replays(prefix, work, recording, made_by):
 
 def main():
     e2e.need_wine()
-    for program in (EXE, BARE_EXE, BOX_READER, LINUX_GAME):
+    for program in (EXE, BARE_EXE, BOX_READER, RANDOM_CHECK, LINUX_GAME):
         if not os.path.isfile(program):
             raise e2e.Failure("%s is missing" % program)
     os.makedirs(SHOTS, exist_ok=True)
     with e2e.scratch("shooter-wine-options-") as work, e2e.x_server(), e2e.wine_prefix(work) as prefix:
-        for source, name in ((EXE, "shooter.exe"), (BARE_EXE, "bare.exe"), (BOX_READER, "box_reader.exe")):
+        for source, name in ((EXE, "shooter.exe"), (BARE_EXE, "bare.exe"), (BOX_READER, "box_reader.exe"),
+                             (RANDOM_CHECK, "random_check.exe")):
             shutil.copy(source, os.path.join(work, name))
         exe = os.path.join(work, "shooter.exe")
+
+        code, said = prefix.run(os.path.join(work, "random_check.exe"), str(RANDOM_DRAWS))
+        if code != 0 or ("the same %d draws" % RANDOM_DRAWS) not in said:
+            raise e2e.Failure("the C runtime's rand() and the game's sequence: exit code %d: %s" % (code, said))
+        print("the C runtime's rand() and the game's sequence agree for %d draws" % RANDOM_DRAWS)
 
         for what, options, code in BOXED_OPTIONS:
             check_same_text(what, boxed(prefix, work, exe, options, code), options, code)
