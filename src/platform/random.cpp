@@ -27,6 +27,8 @@ std::int32_t randomNumber() {
 
 std::int32_t systemRandomNumber() { return gameSequence().next(); }
 
+void seedRandomNumbers(std::uint32_t seed) { gameSequence().seed(seed); }
+
 void setRandomSource(std::function<std::int32_t()> source) { randomSource() = std::move(source); }
 
 }  // namespace platform

@@ -11,6 +11,8 @@ namespace platform {
 std::int32_t randomNumber();
 // The sequence's own draw, whatever source randomNumber takes.
 std::int32_t systemRandomNumber();
+// Starts the sequence over from seed (the shared board seeds a round).
+void seedRandomNumbers(std::uint32_t seed);
 
 // Tests script the draws. An empty function restores the sequence.
 void setRandomSource(std::function<std::int32_t()> source);

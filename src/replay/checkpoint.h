@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ std::string summaryText(const GameSummary& summary);
 std::string secondsText(std::uint32_t milliseconds);
 
 // What the recorder and the replayer read of the game: its checkpoint, at
-// every turn of the loop what has become of its rounds, and the window it
+// every idle turn of the loop what has become of its rounds, and the window it
 // plays in (a replay's messages go to it, and its end closes it).
 class GameProbe {
 public:
@@ -80,6 +81,9 @@ public:
     // Notes a round that ended and a name that was entered since the last call.
     virtual void observe() = 0;
     virtual const std::vector<PlayedRound>& rounds() const = 0;
+    // How many of rounds() have ended for good: their score and name are final
+    // (a name was entered, the table was left, or the round left with Escape).
+    virtual std::size_t finishedRounds() const = 0;
     // 0 while the game has no window yet.
     virtual platform::WindowHandle window() const = 0;
 };

@@ -1,6 +1,7 @@
 #include "replay/input_recorder.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -9,20 +10,16 @@
 namespace replay {
 
 InputRecorder::InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
-                             std::function<std::int32_t()> draw, std::uint32_t startTick)
+                             std::uint32_t startTick, std::uint32_t startSeed)
     : ForwardingMessageQueue(inner),
       writer_(writer),
       clock_(std::move(clock)),
-      draw_(std::move(draw)),
+      sequence_(startSeed),
       tick_(startTick),
       startTick_(startTick),
       lastCheckpoint_(startTick) {
     platform::setTickSource([this] { return tick_; });
-    platform::setRandomSource([this] {
-        const std::int32_t value = draw_();
-        writer_.random(value);
-        return value;
-    });
+    platform::setRandomSource([this] { return sequence_.next(); });
     ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
         if (polling_ && isRecordableSent(m.id)) {
             platform::Message sent = m;
@@ -47,12 +44,18 @@ void InputRecorder::waitMessage() {
 
 bool InputRecorder::peekMessage() {
     tick_ = clock_();
+    if (reseed_) {
+        writer_.seed(*reseed_);
+        sequence_.seed(reseed_->seed);
+        reseed_.reset();
+    }
     polling_ = true;
     peeked_ = inner().peekMessage();
     polling_ = false;
     if (!peeked_) {
         if (probe_ != nullptr) {
             probe_->observe();
+            writeRoundEnds();
             if (tick_ - lastCheckpoint_ >= kCheckpointInterval) {
                 writer_.checkpoint(probe_->checkpoint());
                 lastCheckpoint_ = tick_;
@@ -82,9 +85,22 @@ GameSummary InputRecorder::summary() const {
     return s;
 }
 
+void InputRecorder::reseed(const Reseed& reseed) {
+    reseed_ = reseed;
+    reseed_->seed &= platform::RandomSequence::kMaxSeed;
+}
+
+void InputRecorder::writeRoundEnds() {
+    const std::vector<PlayedRound>& rounds = probe_->rounds();
+    for (; roundEndsWritten_ < probe_->finishedRounds() && roundEndsWritten_ < rounds.size(); ++roundEndsWritten_) {
+        writer_.roundEnd(rounds[roundEndsWritten_]);
+    }
+}
+
 void InputRecorder::finish() {
     if (probe_ != nullptr) {
         probe_->observe();
+        writeRoundEnds();
         writer_.checkpoint(probe_->checkpoint());
     }
     writer_.summary(summary());

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/forwarding_message_queue.h"
+#include "platform/random_sequence.h"
 #include "replay/checkpoint.h"
+#include "replay/replay_event.h"
 #include "replay/replay_writer.h"
 
 namespace replay {
@@ -15,16 +19,19 @@ namespace replay {
 // that it found none (a frame). The clock is read once per turn and holds
 // still until the next, so the game reads the same tick however often it
 // asks, and a replay does not depend on how many reads a turn makes (a game
-// without sound reads fewer). Every random draw is written as it is made, and
-// so is every change of the client area the frame reads. Once the game is
-// there to be probed, a checkpoint of its state goes in every second of game
-// time.
+// without sound reads fewer). The game draws from a random sequence that
+// starts at the header's seed; the draws are not written, since a replay
+// makes the same ones, but a new seed is, at the start of the turn it came
+// in. Every change of the client area the frame reads is written. Once the
+// game is there to be probed, a checkpoint of its state goes in every second
+// of game time, and each round's score and name once they are final.
 class InputRecorder : public platform::ForwardingMessageQueue {
 public:
-    // clock and draw: the real clock and random numbers underneath.
-    // startTick: the clock at the start, as the writer's header holds it.
+    // clock: the real clock underneath. startTick and startSeed: the clock
+    // and the random sequence's seed at the start, as the writer's header
+    // holds them.
     InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
-                  std::function<std::int32_t()> draw, std::uint32_t startTick);
+                  std::uint32_t startTick, std::uint32_t startSeed);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -35,14 +42,21 @@ public:
     platform::Rect clientRect(platform::WindowHandle window) override;
 
     void setProbe(GameProbe* probe) { probe_ = probe; }
+    // Seeds the game's random sequence at the start of the next turn, and
+    // writes it there with its ticket. The seed must fit in 31 bits.
+    void reseed(const Reseed& reseed);
     // Writes the last checkpoint and the game's summary, before the closing mark.
     void finish();
     GameSummary summary() const;
 
 private:
+    void writeRoundEnds();
+
     ReplayWriter& writer_;
     std::function<std::uint32_t()> clock_;
-    std::function<std::int32_t()> draw_;
+    platform::RandomSequence sequence_;
+    std::optional<Reseed> reseed_;
+    std::size_t roundEndsWritten_ = 0;
     std::uint32_t tick_;
     // The turn's clock was read by a peek that found a message.
     bool peeked_ = false;

@@ -1,7 +1,10 @@
 #include "replay/input_replayer.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -18,9 +21,18 @@ const char* eventName(const ReplayEvent& event) {
         case ReplayEvent::Kind::ClientArea: return "the client area";
         case ReplayEvent::Kind::Checkpoint: return "a checkpoint";
         case ReplayEvent::Kind::Summary: return "the summary";
+        case ReplayEvent::Kind::Seed: return "a new seed";
+        case ReplayEvent::Kind::RoundEnd: return "a round's end";
         case ReplayEvent::Kind::End: break;
     }
     return "the end";
+}
+
+// 300 "Robin", or 300 when no name was entered.
+std::string roundText(const PlayedRound& round) {
+    std::string text = std::to_string(round.score);
+    if (!round.name.empty()) text += " \"" + round.name + "\"";
+    return text;
 }
 
 bool isViewerClose(const platform::Message& m) {
@@ -35,9 +47,15 @@ InputReplayer::InputReplayer(platform::MessageQueue& inner, platform::WindowCont
       windows_(windows),
       reader_(reader),
       pace_(std::move(pace)),
+      sequence_(reader.header().startSeed),
       tick_(reader.header().startTick) {
     platform::setTickSource([this] { return tick_; });
-    platform::setRandomSource([this] { return draw(); });
+    // Older recordings carry their draws; from version 3 on the replay makes them.
+    if (drawsItself()) {
+        platform::setRandomSource([this] { return sequence_.next(); });
+    } else {
+        platform::setRandomSource([this] { return draw(); });
+    }
     ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
         if (!viewerPolling_) return std::nullopt;
         // The viewer's close (the close box, Alt+F4, the close command) stops
@@ -140,11 +158,43 @@ void InputReplayer::compare(const Checkpoint& recorded) {
     problem_ = "out of step at " + secondsText(tick_ - reader_.header().startTick) + ": " + difference;
 }
 
+void InputReplayer::compareRoundEnd(const PlayedRound& recorded) {
+    if (probe_ == nullptr) return;
+    // The recorder wrote it after looking at the game in this turn.
+    probe_->observe();
+    const std::vector<PlayedRound>& rounds = probe_->rounds();
+    const std::size_t n = roundEndsMatched_;
+    const std::string where = "out of step at " + secondsText(tick_ - reader_.header().startTick) + ": round " +
+                              std::to_string(n + 1);
+    if (n >= probe_->finishedRounds() || n >= rounds.size()) {
+        outcome_ = Outcome::OutOfStep;
+        problem_ = where + " has not ended, recorded " + roundText(recorded);
+    } else if (!(rounds[n] == recorded)) {
+        outcome_ = Outcome::OutOfStep;
+        problem_ = where + " ended with " + roundText(rounds[n]) + ", recorded " + roundText(recorded);
+    } else {
+        ++roundEndsMatched_;
+    }
+}
+
+void InputReplayer::checkNoOtherRoundEnded() {
+    if (probe_ == nullptr || !drawsItself() || stopping() || probe_->finishedRounds() <= roundEndsMatched_) return;
+    outcome_ = Outcome::OutOfStep;
+    problem_ = "out of step at " + secondsText(tick_ - reader_.header().startTick) + ": round " +
+               std::to_string(roundEndsMatched_ + 1) + " ended with " +
+               roundText(probe_->rounds()[roundEndsMatched_]) + " where the recording ends none";
+}
+
 bool InputReplayer::takeCheckpoints() {
-    while (!stopping() && fetch() && pending_->kind == ReplayEvent::Kind::Checkpoint) {
-        const Checkpoint recorded = pending_->checkpoint;
+    while (!stopping() && fetch() &&
+           (pending_->kind == ReplayEvent::Kind::Checkpoint || pending_->kind == ReplayEvent::Kind::RoundEnd)) {
+        const ReplayEvent event = std::move(*pending_);
         pending_.reset();
-        compare(recorded);
+        if (event.kind == ReplayEvent::Kind::Checkpoint) {
+            compare(event.checkpoint);
+        } else {
+            compareRoundEnd(event.roundEnd);
+        }
     }
     return !stopping();
 }
@@ -154,8 +204,14 @@ bool InputReplayer::peekMessage() {
     for (;;) {
         if (stopping() || !fetch()) return true;
         // Taken where the recorded loop found no message, before its frame.
-        if (pending_->kind == ReplayEvent::Kind::Checkpoint) {
+        if (pending_->kind == ReplayEvent::Kind::Checkpoint || pending_->kind == ReplayEvent::Kind::RoundEnd) {
             if (!takeCheckpoints()) return true;
+            continue;
+        }
+        // A seed that came in at the start of this turn.
+        if (pending_->kind == ReplayEvent::Kind::Seed) {
+            sequence_.seed(pending_->seed.seed);
+            pending_.reset();
             continue;
         }
         if (pending_->kind != ReplayEvent::Kind::Step || pending_->step.kind != LoopStep::Kind::Sent) break;
@@ -177,7 +233,8 @@ bool InputReplayer::peekMessage() {
     pending_.reset();
     ++frames_;
     if (probe_ != nullptr) probe_->observe();
-    return false;
+    checkNoOtherRoundEnded();
+    return stopping();
 }
 
 platform::Rect InputReplayer::clientRect(platform::WindowHandle window) {
@@ -205,6 +262,8 @@ void InputReplayer::finish() {
     outcome_ = Outcome::Playing;
     if (probe_ != nullptr) probe_->observe();
     if (!takeCheckpoints()) return;
+    checkNoOtherRoundEnded();
+    if (stopping()) return;
     if (fetch() && pending_->kind == ReplayEvent::Kind::Summary) {
         recordedSummary_ = pending_->summary;
         pending_.reset();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/forwarding_message_queue.h"
+#include "platform/random_sequence.h"
 #include "platform/window_control.h"
 #include "replay/checkpoint.h"
 #include "replay/replay_reader.h"
@@ -29,7 +31,9 @@ namespace replay {
 // recorded window system sent the procedure directly where they came. The client area the frame reads is the
 // recorded one (from version 2 on), so a viewer who minimises or resizes the
 // window changes nothing of the game; and where the recording holds a
-// checkpoint, the game's state must match it.
+// checkpoint or a round's end, the game's state or that round must match it.
+// The random numbers come from a sequence of the replay's own, seeded as the
+// recording says (version 3), or are the recorded draws (older versions).
 class InputReplayer : public platform::ForwardingMessageQueue {
 public:
     enum class Outcome {
@@ -73,6 +77,9 @@ public:
     std::uint64_t checkpointsMatched() const { return checkpointsMatched_; }
     // The recording carries checkpoints (format version 2 on).
     bool checks() const { return reader_.header().version >= 2; }
+    // The replay draws the random numbers itself, from the recording's seeds
+    // (format version 3 on); older recordings carry every draw.
+    bool drawsItself() const { return reader_.header().version >= 3; }
 
     // The store's next recorded answer, when it is one to this question.
     std::optional<StoreRead> takeStore(StoreRead::Kind kind, platform::StoreRoot root, const std::string& name);
@@ -96,11 +103,16 @@ private:
     // Takes the pending checkpoints and compares them; false when one differs.
     bool takeCheckpoints();
     void compare(const Checkpoint& recorded);
+    void compareRoundEnd(const PlayedRound& recorded);
+    // A round the game ended that the recording did not end at this turn.
+    void checkNoOtherRoundEnded();
 
     platform::WindowControl& windows_;
     ReplayReader& reader_;
     Pace pace_;
     std::optional<ReplayEvent> pending_;
+    platform::RandomSequence sequence_;
+    std::size_t roundEndsMatched_ = 0;
     Outcome outcome_ = Outcome::Playing;
     std::string problem_;
     // The replay's end has closed the game's window.

@@ -21,6 +21,9 @@ constexpr std::uint8_t kEnd = 0x87;
 constexpr std::uint8_t kClientArea = 0x88;  // signed left, top, right, bottom
 constexpr std::uint8_t kCheckpoint = 0x89;  // signed state, score, seconds left, shots left, scroll; four digests
 constexpr std::uint8_t kSummary = 0x8A;     // round count, each round's signed score and name; frames; game time
+// Version 3, which has no kRandom.
+constexpr std::uint8_t kSeed = 0x8B;      // the seed, the ticket
+constexpr std::uint8_t kRoundEnd = 0x8C;  // signed score, name
 
 // Flags of kMessage.
 constexpr std::uint64_t kToWindow = 1;

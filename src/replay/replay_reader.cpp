@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/game_error.h"
+#include "platform/random_sequence.h"
 #include "replay/replay_codes.h"
 
 namespace replay {
@@ -100,8 +101,38 @@ bool ReplayReader::readHeader() {
         finished_ = Status::Damaged;
         return false;
     }
+    if (header_.version >= 3 && !readHeaderTail()) return false;
     lastTick_ = header_.startTick;
     return true;
+}
+
+bool ReplayReader::readHeaderTail() {
+    try {
+        std::uint32_t seed = 0;
+        for (int shift = 0; shift < 32; shift += 8) seed |= static_cast<std::uint32_t>(byte()) << shift;
+        if (seed > platform::RandomSequence::kMaxSeed) throw GameError("a start seed wider than 31 bits");
+        header_.startSeed = seed;
+        printable(header_.programVersion, byte(), kMaxProgramVersion, "the program's version");
+        printable(header_.platform, byte(), kMaxPlatform, "the platform's name");
+        return true;
+    } catch (const CutShortError&) {
+        problem_ = "the file ends inside its header";
+        finished_ = Status::CutShort;
+    } catch (const GameError& e) {
+        problem_ = std::string("damaged header: ") + e.what();
+        finished_ = Status::Damaged;
+    }
+    return false;
+}
+
+void ReplayReader::printable(std::string& out, std::uint64_t length, std::size_t limit, const char* what) {
+    if (length > limit) throw GameError(std::string(what) + " of " + std::to_string(length) + " bytes");
+    out.clear();
+    for (std::uint64_t i = 0; i < length; ++i) {
+        const std::uint8_t c = byte();
+        if (c < 0x20 || c > 0x7E) throw GameError(std::string(what) + " with a byte that is no printable character");
+        out.push_back(static_cast<char>(c));
+    }
 }
 
 ReplayReader::Status ReplayReader::next(ReplayEvent& event) {
@@ -202,6 +233,28 @@ ReplayReader::Status ReplayReader::readEvent(ReplayEvent& event) {
                 s.gameMilliseconds = unsigned32("the game time");
                 return Status::Event;
             }
+            default:
+                break;
+        }
+    }
+    if (header_.version >= 3) {
+        switch (code) {
+            case kSeed: {
+                event.kind = ReplayEvent::Kind::Seed;
+                const std::uint64_t seed = varint();
+                if (seed > platform::RandomSequence::kMaxSeed) throw GameError("a seed wider than 31 bits");
+                event.seed.seed = static_cast<std::uint32_t>(seed);
+                printable(event.seed.ticket, varint(), kMaxTicket, "a ticket");
+                return Status::Event;
+            }
+            case kRoundEnd:
+                event.kind = ReplayEvent::Kind::RoundEnd;
+                event.roundEnd.score = signed32("a round's score");
+                text(event.roundEnd.name, kMaxName, "a name");
+                return Status::Event;
+            case kRandom:
+                // The replay draws them itself: a recording cannot choose them.
+                throw GameError("a random draw in a version-3 recording");
             default:
                 break;
         }

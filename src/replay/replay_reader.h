@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -47,6 +48,9 @@ private:
     std::uint32_t unsigned32(const char* what);
     std::uint32_t tickStep();
     void text(std::string& out, std::size_t limit, const char* what);
+    // length bytes of printable ASCII, at most limit.
+    void printable(std::string& out, std::uint64_t length, std::size_t limit, const char* what);
+    bool readHeaderTail();
     void point(platform::LParam& lParam);
     Status readEvent(ReplayEvent& event);
 

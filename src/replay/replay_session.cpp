@@ -8,6 +8,8 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/random_sequence.h"
+#include "platform/system_name.h"
 #include "replay/game_data_digest.h"
 #include "replay/input_recorder.h"
 #include "replay/input_replayer.h"
@@ -15,6 +17,7 @@
 #include "replay/replay_key_value_store.h"
 #include "replay/replay_reader.h"
 #include "replay/replay_writer.h"
+#include "shooter_version.h"
 
 namespace replay {
 namespace {
@@ -24,7 +27,6 @@ constexpr const char* kProgram = "shooter";
 ReplaySession::Underneath systemUnderneath() {
     ReplaySession::Underneath u;
     u.clock = platform::systemTickCount;
-    u.draw = platform::systemRandomNumber;
     u.sleep = [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     return u;
 }
@@ -68,9 +70,13 @@ std::optional<int> ReplaySession::beginRecording(const std::string& path, const 
     ReplayHeader header;
     header.dataDigest = gameDataDigest(programPath).value_or(Digest{});
     header.startTick = underneath_.clock();
+    // The game has drawn nothing yet: its sequence stands where it starts.
+    header.startSeed = platform::RandomSequence::kUnseeded;
+    header.programVersion = SHOOTER_VERSION;
+    header.platform = platform::systemName();
     writer_ = std::make_unique<ReplayWriter>(recordFile_, header);
-    recorder_ = std::make_unique<InputRecorder>(realMessages_, *writer_, underneath_.clock, underneath_.draw,
-                                                header.startTick);
+    recorder_ = std::make_unique<InputRecorder>(realMessages_, *writer_, underneath_.clock, header.startTick,
+                                                header.startSeed);
     recordingStore_ = std::make_unique<RecordingKeyValueStore>(realStore_, *writer_);
     messages_.setInner(*recorder_);
     store_.setInner(*recordingStore_);
@@ -129,6 +135,14 @@ std::optional<int> ReplaySession::beginReplay(const ReplayRequest& request, cons
     // The loop's pause after each frame: the replay keeps its own pace.
     platform::setSleepHook([](std::uint32_t) {});
     return std::nullopt;
+}
+
+void ReplaySession::reseed(const Reseed& reseed) {
+    if (recorder_) {
+        recorder_->reseed(reseed);
+    } else if (!replayer_) {
+        platform::seedRandomNumbers(reseed.seed & platform::RandomSequence::kMaxSeed);
+    }
 }
 
 void ReplaySession::setProbe(GameProbe* probe) {

@@ -34,11 +34,10 @@ class ReplayWriter;
 // through the store given here.
 class ReplaySession {
 public:
-    // What lies underneath the game: the real clock, the real random numbers
-    // and a real sleep. Tests put their fakes here.
+    // What lies underneath the game: the real clock and a real sleep. Tests
+    // put their fakes here.
     struct Underneath {
         std::function<std::uint32_t()> clock;
-        std::function<std::int32_t()> draw;
         std::function<void(std::uint32_t)> sleep;
     };
 
@@ -61,6 +60,12 @@ public:
     // The game, to be probed for checkpoints and its rounds; set once it is
     // built, and kept until end().
     void setProbe(GameProbe* probe);
+
+    // A new seed for the game's random numbers, with the ticket it came with:
+    // a recording seeds the game at the start of the next turn and writes it
+    // there; without one the game is seeded at once. A replay keeps to the
+    // seeds its recording holds and ignores it.
+    void reseed(const Reseed& reseed);
 
     // After the game's loop: closes a recording, tells how a replay ended.
     // Returns the program's exit code, given the loop's.

@@ -12,7 +12,17 @@ ReplayWriter::ReplayWriter(std::FILE* out, const ReplayHeader& header) : out_(ou
     put(static_cast<std::uint8_t>(header.version >> 8));
     for (const std::uint8_t b : header.dataDigest) put(b);
     for (int shift = 0; shift < 32; shift += 8) put(static_cast<std::uint8_t>(header.startTick >> shift));
+    if (header.version >= 3) {
+        for (int shift = 0; shift < 32; shift += 8) put(static_cast<std::uint8_t>(header.startSeed >> shift));
+        putShortText(header.programVersion.substr(0, kMaxProgramVersion));
+        putShortText(header.platform.substr(0, kMaxPlatform));
+    }
     flush();
+}
+
+void ReplayWriter::putShortText(const std::string& text) {
+    put(static_cast<std::uint8_t>(text.size()));
+    pending_ += text;
 }
 
 void ReplayWriter::putVarint(std::uint64_t value) {
@@ -82,6 +92,18 @@ void ReplayWriter::step(const LoopStep& step) {
 void ReplayWriter::random(std::int32_t value) {
     put(kRandom);
     putSigned(value);
+}
+
+void ReplayWriter::seed(const Reseed& reseed) {
+    put(kSeed);
+    putVarint(reseed.seed);
+    putText(reseed.ticket.substr(0, kMaxTicket));
+}
+
+void ReplayWriter::roundEnd(const PlayedRound& round) {
+    put(kRoundEnd);
+    putSigned(round.score);
+    putText(round.name.substr(0, kMaxName));
 }
 
 void ReplayWriter::store(const StoreRead& read) {

@@ -19,7 +19,11 @@ public:
     ReplayWriter& operator=(const ReplayWriter&) = delete;
 
     void step(const LoopStep& step);
+    // Versions 1 and 2 only: a version-3 replay draws its numbers itself.
     void random(std::int32_t value);
+    // Version 3.
+    void seed(const Reseed& reseed);
+    void roundEnd(const PlayedRound& round);
     void store(const StoreRead& read);
     void clientArea(const platform::Rect& area);
     void checkpoint(const Checkpoint& checkpoint);
@@ -36,6 +40,8 @@ private:
     void putVarint(std::uint64_t value);
     void putSigned(std::int64_t value);
     void putText(const std::string& text);
+    // A length byte and the bytes, for the header's texts.
+    void putShortText(const std::string& text);
 
     std::FILE* out_;
     std::string pending_;

@@ -69,11 +69,16 @@ void GameStateProbe::observe() {
         replay::PlayedRound round;
         round.score = now == GameState::Highscore && table.newScore > 0 ? table.newScore : game_.round().score;
         rounds_.push_back(round);
+        // Left with Escape, there is no table and no name to wait for.
+        if (now != GameState::Highscore) finished_ = rounds_.size();
     }
     if (lastEditRow_ >= 0 && table.editRow < 0 && !rounds_.empty() && lastEditRow_ < HighscoreTable::kCapacity) {
         const char* name = table.names[lastEditRow_];
         rounds_.back().name.assign(name, strnlen(name, HighscoreTable::kNameBytes));
+        finished_ = rounds_.size();
     }
+    // The table left without a name entered: the round's score was all it had.
+    if (lastState_ == GameState::Highscore && now != GameState::Highscore) finished_ = rounds_.size();
     lastEditRow_ = table.editRow;
     lastState_ = now;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,11 +18,13 @@ public:
     replay::Checkpoint checkpoint() const override;
     void observe() override;
     const std::vector<replay::PlayedRound>& rounds() const override { return rounds_; }
+    std::size_t finishedRounds() const override { return finished_; }
     platform::WindowHandle window() const override { return game_.mainWindow.window; }
 
 private:
     Game& game_;
     std::vector<replay::PlayedRound> rounds_;
+    std::size_t finished_ = 0;
     GameState lastState_ = GameState::Unloaded;
     std::int32_t lastEditRow_ = -1;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/absent_key_value_store.h"
 #include "platform/backend.h"
+#include "replay/replay_event.h"
 #include "replay/replay_request.h"
 #include "replay/replay_session.h"
 #include "shell/application.h"
@@ -23,7 +24,7 @@ class Program {
 public:
     // The backend outlives the program.
     explicit Program(platform::Backend& backend);
-    // underneath: the clock, random numbers and sleep a recording or replay
+    // underneath: the clock and sleep a recording or replay
     // runs on, for programs on fakes.
     Program(platform::Backend& backend, replay::ReplaySession::Underneath underneath);
     ~Program();
@@ -41,6 +42,9 @@ public:
     // file until its window closes and returns the exit code.
     std::optional<int> start(const ReplayRequest& request, const std::string& programPath);
     int play(const std::string& programPath);
+
+    // A new seed for the game's random numbers, as the session takes it.
+    void reseed(const replay::Reseed& reseed) { session_.reseed(reseed); }
 
     // There once start has returned nothing.
     Game& game() { return *game_; }

@@ -12,8 +12,7 @@
 
 // The real Program on fakes, recording or replaying as the real one does: the
 // game talks to a replay session in front of scripted window messages and a
-// temporary store. The random numbers underneath are a fixed sequence of our
-// own, the clock is a manual one, and nothing really sleeps.
+// temporary store. The clock is a manual one, and nothing really sleeps.
 struct ReplayProgram : FakeBackend {
     ReplayProgram() : program(*this, underneath()) {
         // Only the script ends a recorded game, and nothing ends a replay but the file.
@@ -24,10 +23,6 @@ struct ReplayProgram : FakeBackend {
         keyValueStore = &temporaryStore.store;
         replay::ReplaySession::Underneath u;
         u.clock = [this] { return clock.now(); };
-        u.draw = [this] {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<std::int32_t>((seed >> 16) & 0x7FFF);
-        };
         u.sleep = [this](std::uint32_t ms) {
             slept += ms;
             clock.advance(ms);
@@ -46,7 +41,6 @@ struct ReplayProgram : FakeBackend {
     // What the program said went wrong.
     const std::string& err() const { return told.problems; }
 
-    std::uint32_t seed = 7;
     std::uint64_t slept = 0;  // milliseconds the session really waited
     TemporaryStore temporaryStore;
     Program program;

@@ -52,6 +52,8 @@ std::string rewrite(const Read& read) {
             if (e.kind == ReplayEvent::Kind::ClientArea) writer.clientArea(e.clientArea);
             if (e.kind == ReplayEvent::Kind::Checkpoint) writer.checkpoint(e.checkpoint);
             if (e.kind == ReplayEvent::Kind::Summary) writer.summary(e.summary);
+            if (e.kind == ReplayEvent::Kind::Seed) writer.seed(e.seed);
+            if (e.kind == ReplayEvent::Kind::RoundEnd) writer.roundEnd(e.roundEnd);
         }
         if (read.end == ReplayReader::Status::End) writer.end();
         writer.flush();
@@ -82,6 +84,8 @@ bool same(const ReplayEvent& a, const ReplayEvent& b) {
                    a.clientArea.right == b.clientArea.right && a.clientArea.bottom == b.clientArea.bottom;
         case ReplayEvent::Kind::Checkpoint: return a.checkpoint == b.checkpoint;
         case ReplayEvent::Kind::Summary: return a.summary == b.summary;
+        case ReplayEvent::Kind::Seed: return a.seed.seed == b.seed.seed && a.seed.ticket == b.seed.ticket;
+        case ReplayEvent::Kind::RoundEnd: return a.roundEnd == b.roundEnd;
         case ReplayEvent::Kind::End: return true;
     }
     return false;
@@ -99,6 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!first.headerRead) return 0;
     const Read again = readAll(rewrite(first));
     if (!again.headerRead || again.events.size() != first.events.size()) std::abort();
+    const replay::ReplayHeader& h = first.header;
+    const replay::ReplayHeader& g = again.header;
+    if (h.version != g.version || h.dataDigest != g.dataDigest || h.startTick != g.startTick ||
+        (h.version >= 3 && (h.startSeed != g.startSeed || h.programVersion != g.programVersion ||
+                            h.platform != g.platform))) {
+        std::abort();
+    }
     for (std::size_t i = 0; i < first.events.size(); ++i) {
         if (!same(first.events[i], again.events[i])) std::abort();
     }

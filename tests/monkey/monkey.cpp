@@ -89,7 +89,6 @@ public:
     // expected: the recorded game's trace after each frame, for a replay to follow.
     MonkeyRun(const RunOptions& options, bool playing, const std::vector<std::uint64_t>* expected = nullptr)
         : options_(options), playing_(playing), expected_(expected), player_(options.seed) {
-        seed = options.seed * 2654435761u + 1;
         if (playing) traces_.reserve(static_cast<std::size_t>(options.frames) + 1000);
         windows.onClientRect = [this] { onFrame(); };
     }
@@ -140,6 +139,8 @@ private:
         windows.defaulted.clear();
         windows.cursorCalls.clear();
         if (!playing_ || closing_) return;
+        // Each seed plays other figures: the game is seeded after its first frame.
+        if (frames_ == 1) program.reseed(replay::Reseed{(options_.seed * 2654435761u + 1) & 0x7FFFFFFFu, ""});
         if (!finding_.empty() || frames_ >= options_.frames) {
             windows.script(WM_CLOSE);
             closing_ = true;

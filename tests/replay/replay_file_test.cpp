@@ -23,12 +23,21 @@ namespace {
 
 const Digest kDigest{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
-// Everything a writer wrote into memory.
-std::string written(const std::vector<ReplayEvent>& events, bool closed = true) {
-    std::FILE* memory = std::tmpfile();
+ReplayHeader headerOf(std::uint16_t version) {
     ReplayHeader header;
+    header.version = version;
     header.dataDigest = kDigest;
     header.startTick = 0xFFFFFF00u;  // the clock wraps during the recording
+    header.startSeed = 0x7FFFFFFFu;
+    header.programVersion = "1.2.3-rc.1+x";
+    header.platform = "linux";
+    return header;
+}
+
+// Everything a writer wrote into memory, as a version-2 file unless another header is given.
+std::string written(const std::vector<ReplayEvent>& events, bool closed = true,
+                    const ReplayHeader& header = headerOf(2)) {
+    std::FILE* memory = std::tmpfile();
     {
         ReplayWriter writer(memory, header);
         for (const ReplayEvent& e : events) {
@@ -38,6 +47,8 @@ std::string written(const std::vector<ReplayEvent>& events, bool closed = true) 
             if (e.kind == ReplayEvent::Kind::ClientArea) writer.clientArea(e.clientArea);
             if (e.kind == ReplayEvent::Kind::Checkpoint) writer.checkpoint(e.checkpoint);
             if (e.kind == ReplayEvent::Kind::Summary) writer.summary(e.summary);
+            if (e.kind == ReplayEvent::Kind::Seed) writer.seed(e.seed);
+            if (e.kind == ReplayEvent::Kind::RoundEnd) writer.roundEnd(e.roundEnd);
         }
         if (closed) writer.end();
         writer.flush();
@@ -60,6 +71,20 @@ ReplayEvent random(std::int32_t v) {
     ReplayEvent e;
     e.kind = ReplayEvent::Kind::Random;
     e.random = v;
+    return e;
+}
+
+ReplayEvent seed(std::uint32_t value, const std::string& ticket) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Seed;
+    e.seed = Reseed{value, ticket};
+    return e;
+}
+
+ReplayEvent roundEnd(std::int32_t score, const std::string& name) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::RoundEnd;
+    e.roundEnd = PlayedRound{score, name};
     return e;
 }
 
@@ -149,6 +174,11 @@ void expectSame(const ReplayEvent& a, const ReplayEvent& b, std::size_t i) {
         EXPECT_TRUE(a.checkpoint == b.checkpoint) << i;
     } else if (a.kind == ReplayEvent::Kind::Summary) {
         EXPECT_TRUE(a.summary == b.summary) << i << ": " << summaryText(b.summary);
+    } else if (a.kind == ReplayEvent::Kind::Seed) {
+        EXPECT_EQ(a.seed.seed, b.seed.seed) << i;
+        EXPECT_EQ(a.seed.ticket, b.seed.ticket) << i;
+    } else if (a.kind == ReplayEvent::Kind::RoundEnd) {
+        EXPECT_TRUE(a.roundEnd == b.roundEnd) << i << ": " << b.roundEnd.score << " " << b.roundEnd.name;
     } else {
         EXPECT_EQ(a.store.kind, b.store.kind) << i;
         if (a.store.kind != StoreRead::Kind::Value) {
@@ -163,22 +193,44 @@ void expectSame(const ReplayEvent& a, const ReplayEvent& b, std::size_t i) {
     }
 }
 
-TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
-    const std::vector<ReplayEvent> events = everyKind();
-    std::istringstream in(written(events));
-    ReplayReader reader(in);
-    ASSERT_TRUE(reader.readHeader()) << reader.problem();
-    EXPECT_EQ(reader.header().dataDigest, kDigest);
-    EXPECT_EQ(reader.header().startTick, 0xFFFFFF00u);
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        ReplayEvent e;
-        ASSERT_EQ(reader.next(e), ReplayReader::Status::Event) << i << ": " << reader.problem();
-        expectSame(events[i], e, i);
+// Version 3 carries seeds and rounds' ends where version 2 carried draws.
+std::vector<ReplayEvent> everyKindOfVersion3() {
+    std::vector<ReplayEvent> events;
+    for (const ReplayEvent& e : everyKind()) {
+        if (e.kind != ReplayEvent::Kind::Random) events.push_back(e);
     }
-    ReplayEvent e;
-    EXPECT_EQ(reader.next(e), ReplayReader::Status::End);
-    EXPECT_EQ(reader.next(e), ReplayReader::Status::End) << "the end stays the end";
-    EXPECT_EQ(reader.problem(), "");
+    events.insert(events.begin() + 9, seed(0, ""));
+    events.insert(events.begin() + 12, seed(0x7FFFFFFFu, std::string(kMaxTicket, '~')));
+    events.insert(events.end() - 3, roundEnd(-20, ""));
+    events.insert(events.end() - 2, roundEnd(INT32_MAX, std::string(kMaxName, 'n')));
+    return events;
+}
+
+TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
+    for (const std::uint16_t version : {2, 3}) {
+        const std::vector<ReplayEvent> events = version == 2 ? everyKind() : everyKindOfVersion3();
+        std::istringstream in(written(events, true, headerOf(version)));
+        ReplayReader reader(in);
+        ASSERT_TRUE(reader.readHeader()) << reader.problem();
+        const ReplayHeader& header = reader.header();
+        EXPECT_EQ(header.version, version);
+        EXPECT_EQ(header.dataDigest, kDigest);
+        EXPECT_EQ(header.startTick, 0xFFFFFF00u);
+        if (version == 3) {
+            EXPECT_EQ(header.startSeed, 0x7FFFFFFFu);
+            EXPECT_EQ(header.programVersion, "1.2.3-rc.1+x");
+            EXPECT_EQ(header.platform, "linux");
+        }
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            ReplayEvent e;
+            ASSERT_EQ(reader.next(e), ReplayReader::Status::Event) << version << ": " << i << ": " << reader.problem();
+            expectSame(events[i], e, i);
+        }
+        ReplayEvent e;
+        EXPECT_EQ(reader.next(e), ReplayReader::Status::End);
+        EXPECT_EQ(reader.next(e), ReplayReader::Status::End) << "the end stays the end";
+        EXPECT_EQ(reader.problem(), "");
+    }
 }
 
 TEST(ReplayFile, AFrameAtSixtyFramesASecondTakesOneByte) {
@@ -201,7 +253,7 @@ TEST(ReplayFile, DamagedForeignAndCutFilesAreToldApart) {
     const std::string good = written(everyKind());
     const std::string head = good.substr(0, kHeaderBytes);
     std::string otherVersion = good;
-    otherVersion[sizeof kMagic] = 3;
+    otherVersion[sizeof kMagic] = 4;
     std::string versionOne = head;
     versionOne[sizeof kMagic] = 1;
     std::string otherData = good;
@@ -217,7 +269,7 @@ TEST(ReplayFile, DamagedForeignAndCutFilesAreToldApart) {
         {"another file", "\x7f" "ELF and so on and on and on and on", "not a recording of this game", ""},
         {"cut in the magic", good.substr(0, 5), "not a recording of this game", ""},
         {"cut in the header", good.substr(0, 20), "ends inside its header", ""},
-        {"another version", otherVersion, "format version 3; this game reads versions 1 to 2", ""},
+        {"another version", otherVersion, "format version 4; this game reads versions 1 to 3", ""},
         {"other game data", otherData, "recorded with other game data", ""},
         {"cut after the header", head, "", "stops after 0 events without its closing mark"},
         {"cut between events", good.substr(0, good.size() - 1), "", "stops after 23 events"},
@@ -258,6 +310,56 @@ TEST(ReplayFile, DamagedForeignAndCutFilesAreToldApart) {
             EXPECT_EQ(warning, "") << c.name;
         } else {
             EXPECT_NE(warning.find(c.warning), std::string::npos) << c.name << ": " << warning;
+        }
+    }
+}
+
+TEST(ReplayFile, DamagedVersion3FilesAreRefused) {
+    const std::string good = written(everyKindOfVersion3(), true, headerOf(3));
+    // The header of version 3 without its texts, and a whole one with the texts empty.
+    ReplayHeader plain = headerOf(3);
+    plain.programVersion.clear();
+    plain.platform.clear();
+    const std::string head = written({}, false, plain);
+    const std::string fixed = head.substr(0, kHeaderBytes);
+    const auto le32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    std::string versionTwo = written({}, false, headerOf(2));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string problem;  // empty: playable
+    } cases[] = {
+        {"whole", good, ""},
+        {"a start seed of 32 bits", fixed + le32(0x80000000u) + bytes({0, 0}), "damaged header: a start seed wider than 31 bits"},
+        {"the widest start seed", fixed + le32(0x7FFFFFFFu) + bytes({0, 0}), ""},
+        {"cut in the start seed", fixed + bytes({1, 0}), "the file ends inside its header"},
+        {"cut in the program's version", fixed + le32(1) + bytes({5}) + "1.2", "the file ends inside its header"},
+        {"a program's version of 33 bytes", fixed + le32(1) + bytes({33}) + std::string(33, '1') + bytes({0}),
+         "damaged header: the program's version of 33 bytes"},
+        {"a platform's name of 17 bytes", fixed + le32(1) + bytes({0, 17}) + std::string(17, 'x'),
+         "damaged header: the platform's name of 17 bytes"},
+        {"a platform's name with a line break", fixed + le32(1) + bytes({0, 3}) + "a\nb",
+         "damaged header: the platform's name with a byte that is no printable character"},
+        {"a seed of 32 bits", head + "\x8b" + varint(0x80000000u) + varint(0), "a seed wider than 31 bits"},
+        {"a ticket of 65 bytes", head + "\x8b" + varint(1) + varint(65) + std::string(65, 't'), "a ticket of 65 bytes"},
+        {"a ticket with a zero byte", head + "\x8b" + varint(1) + varint(2) + bytes({'t', 0}),
+         "a ticket with a byte that is no printable character"},
+        {"a round's end with a name of a kilobyte", head + "\x8c" + varint(2) + varint(1024) + "abc", "a name of 1024 bytes"},
+        {"a round's score beyond 32 bits", head + "\x8c" + varint(1ull << 33) + varint(0), "a round's score out of range"},
+        {"a random draw", head + "\x84" + varint(2), "a random draw in a version-3 recording"},
+        {"a version-2 file with a seed", versionTwo + "\x8b" + varint(1) + varint(0), "unknown event code 139"},
+        {"a version-2 file with a round's end", versionTwo + "\x8c" + varint(1) + varint(0), "unknown event code 140"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.bytes + (c.problem.empty() && c.bytes != good ? "\x87" : ""));
+        const std::string problem = ReplaySession::check(in, kDigest);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "") << c.name;
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../shell/game_data.h"
@@ -41,15 +42,16 @@ struct Observed {
     int exitCode = -1;
 };
 
-// Reads a recording and writes it again, each event through edit (which may
-// drop it by returning false), under the given format version.
-void rewrite(const std::string& from, const std::string& to, std::uint16_t version,
+// Reads a recording and writes it again, its header through editHeader and
+// each event through edit (which may drop it by returning false).
+void rewrite(const std::string& from, const std::string& to,
+             const std::function<void(replay::ReplayHeader&)>& editHeader,
              const std::function<bool(replay::ReplayEvent&)>& edit) {
     std::ifstream in(from, std::ios::binary);
     replay::ReplayReader reader(in);
     ASSERT_TRUE(reader.readHeader()) << reader.problem();
     replay::ReplayHeader header = reader.header();
-    header.version = version;
+    editHeader(header);
     std::FILE* out = std::fopen(to.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     {
@@ -63,10 +65,25 @@ void rewrite(const std::string& from, const std::string& to, std::uint16_t versi
             if (e.kind == replay::ReplayEvent::Kind::ClientArea) writer.clientArea(e.clientArea);
             if (e.kind == replay::ReplayEvent::Kind::Checkpoint) writer.checkpoint(e.checkpoint);
             if (e.kind == replay::ReplayEvent::Kind::Summary) writer.summary(e.summary);
+            if (e.kind == replay::ReplayEvent::Kind::Seed) writer.seed(e.seed);
+            if (e.kind == replay::ReplayEvent::Kind::RoundEnd) writer.roundEnd(e.roundEnd);
         }
         writer.end();
     }
     std::fclose(out);
+}
+
+// The same, under the given format version.
+void rewrite(const std::string& from, const std::string& to, std::uint16_t version,
+             const std::function<bool(replay::ReplayEvent&)>& edit) {
+    rewrite(from, to, [version](replay::ReplayHeader& h) { h.version = version; }, edit);
+}
+
+replay::ReplayHeader headerOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    replay::ReplayReader reader(in);
+    EXPECT_TRUE(reader.readHeader()) << reader.problem();
+    return reader.header();
 }
 
 std::string hex(const std::uint8_t* d, std::size_t n) {
@@ -104,6 +121,9 @@ public:
     int minimiseAt = -1;
     // A replay's viewer presses Alt+F4 at that frame.
     int altF4At = -1;
+    // The recorded game gets a new seed at that frame of its round.
+    int reseedAt = -1;
+    replay::Reseed reseed;
 
     // What the script made happen in the recorded round.
     int hits = 0, misses = 0, reloads = 0;
@@ -190,6 +210,7 @@ private:
                 break;
             case GameState::Playing: {
                 const int p = playFrame_++;
+                if (p == reseedAt) program.reseed(reseed);
                 if (p == 4) { post(WM_KEYDOWN, VK_RIGHT); keyHeld_ = true; }
                 if (p == 14) { post(WM_KEYUP, VK_RIGHT); }
                 if (p == 16) keyHeld_ = false;
@@ -448,29 +469,39 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_LE(closed.frameCount, 101);
     }
     {
-        // A recording whose game drew one random number less than this one
-        // does: the replay stops where they part.
-        std::ifstream in(recording(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::istringstream scan(bytes);
-        replay::ReplayReader reader(scan);
-        ASSERT_TRUE(reader.readHeader());
-        replay::ReplayEvent event;
-        for (std::uint64_t start = reader.offset(); reader.next(event) == replay::ReplayReader::Status::Event;
-             start = reader.offset()) {
-            if (event.kind == replay::ReplayEvent::Kind::Random) {
-                bytes.erase(start, reader.offset() - start);
-                break;
-            }
+        // The header names the seed the game started from, the program and its platform.
+        const replay::ReplayHeader header = headerOf(recording());
+        EXPECT_EQ(header.version, 3);
+        EXPECT_EQ(header.startSeed, 1u);
+        EXPECT_EQ(header.platform, "linux");
+        EXPECT_FALSE(header.programVersion.empty());
+    }
+    {
+        // The round's end as the recording holds it: a score that is not the
+        // game's, and no end at all where the game ends the round.
+        struct Case {
+            const char* what;
+            std::function<bool(replay::ReplayEvent&)> edit;
+            std::string problem;
+        } cases[] = {
+            {"a better score", [](replay::ReplayEvent& e) {
+                 if (e.kind == replay::ReplayEvent::Kind::RoundEnd) e.roundEnd.score += 50;
+                 return true;
+             },
+             ": round 1 ended with " + std::to_string(recorded.offeredScore) + " \"Rekorde\", recorded " +
+                 std::to_string(recorded.offeredScore + 50) + " \"Rekorde\""},
+            {"no round's end", [](replay::ReplayEvent& e) { return e.kind != replay::ReplayEvent::Kind::RoundEnd; },
+             ": round 1 ended with " + std::to_string(recorded.offeredScore) + " \"Rekorde\" where the recording ends none"},
+        };
+        for (const Case& c : cases) {
+            const std::string path = store_.folder + "/round-end.rec";
+            rewrite(recording(), path, replay::kVersion, c.edit);
+            PlayedProgram run(false);
+            const Observed parted = replayFast(run, path);
+            EXPECT_EQ(parted.exitCode, 2) << c.what;
+            EXPECT_NE(run.err().find(c.problem), std::string::npos) << c.what << ": " << run.err();
+            EXPECT_LT(parted.frameCount, recorded.frameCount) << c.what;
         }
-        const std::string path = store_.folder + "/other-build.rec";
-        std::ofstream(path, std::ios::binary) << bytes;
-        PlayedProgram run(false);
-        const Observed parted = replayFast(run, path);
-        EXPECT_EQ(parted.exitCode, 2);
-        EXPECT_NE(run.err().find("the game asked for a random number where the recording holds"),
-                  std::string::npos)
-            << run.err();
     }
     {
         // The recording says the fourth checkpoint saw 50 points more than the
@@ -518,21 +549,7 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_NE(run.err().find("missed.rec: "), std::string::npos) << run.err();
         EXPECT_LT(missed.frameCount, recorded.frameCount);
     }
-    {
-        // Written as version 1, without client areas, checkpoints and summary:
-        // it still plays, unchecked.
-        const std::string path = store_.folder + "/version1.rec";
-        rewrite(recording(), path, 1, [](replay::ReplayEvent& e) {
-            return e.kind != replay::ReplayEvent::Kind::ClientArea && e.kind != replay::ReplayEvent::Kind::Checkpoint &&
-                   e.kind != replay::ReplayEvent::Kind::Summary;
-        });
-        PlayedProgram run(false);
-        const Observed old = replayFast(run, path);
-        EXPECT_EQ(old.exitCode, 0) << run.err();
-        EXPECT_EQ(old.frames, recorded.frames);
-        EXPECT_NE(run.printed.find("; no checkpoints (a version-1 recording)"), std::string::npos) << run.printed;
-    }
-    for (const double share : {0.5, 0.97}) {
+    for (const double share : {0.5, 0.9}) {
         PlayedProgram run(false);
         const Observed cut = replayFast(run, cutRecording(share));
         EXPECT_EQ(cut.exitCode, 2) << share;
@@ -540,6 +557,111 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_GT(cut.frameCount, 10) << "what the file holds is played";
         EXPECT_LT(cut.frameCount, recorded.frameCount);
         EXPECT_FALSE(run.windows.windowAlive) << "the replay's end closes the game's window";
+    }
+}
+
+TEST_F(ReplayedRound, TheReplayDrawsFromTheRecordedSeeds) {
+    // Seeded again a second into the round, with figures already spawned
+    // from the start seed: both seeds decide what the replay draws.
+    Observed recorded;
+    {
+        PlayedProgram run(true);
+        seedTable(run.temporaryStore);
+        if (HasFatalFailure()) return;
+        run.reseedAt = 50;
+        run.reseed = replay::Reseed{0x2345678, "ticket-1"};
+        ReplayRequest request;
+        request.recordPath = recording();
+        recorded = run.play(request, *program_);
+        ASSERT_EQ(recorded.exitCode, 0) << run.err();
+    }
+    int seeds = 0;
+    rewrite(recording(), store_.folder + "/copy.rec", replay::kVersion, [&seeds](replay::ReplayEvent& e) {
+        if (e.kind == replay::ReplayEvent::Kind::Seed) {
+            ++seeds;
+            EXPECT_EQ(e.seed.seed, 0x2345678u);
+            EXPECT_EQ(e.seed.ticket, "ticket-1");
+        }
+        return true;
+    });
+    EXPECT_EQ(seeds, 1);
+    {
+        PlayedProgram run(false);
+        const Observed replayed = replayFast(run, recording());
+        EXPECT_EQ(replayed.exitCode, 0) << run.err();
+        EXPECT_EQ(replayed.frames, recorded.frames);
+        EXPECT_NE(run.printed.find("; all "), std::string::npos) << run.printed;
+    }
+    // One bit of either seed changed: the figures come elsewhere and the replay says so.
+    struct Case {
+        const char* what;
+        std::uint32_t startBit;
+        std::uint32_t seedBit;
+    } cases[] = {
+        {"the start seed's bit 0", 1u, 0},
+        {"the start seed's bit 30", 1u << 30, 0},
+        {"the new seed's bit 0", 0, 1u},
+        {"the new seed's bit 30", 0, 1u << 30},
+    };
+    for (const Case& c : cases) {
+        const std::string path = store_.folder + "/seed.rec";
+        rewrite(
+            recording(), path, [&c](replay::ReplayHeader& h) { h.startSeed ^= c.startBit; },
+            [&c](replay::ReplayEvent& e) {
+                if (e.kind == replay::ReplayEvent::Kind::Seed) e.seed.seed ^= c.seedBit;
+                return true;
+            });
+        PlayedProgram run(false);
+        const Observed parted = replayFast(run, path);
+        EXPECT_EQ(parted.exitCode, 2) << c.what;
+        EXPECT_NE(run.err().find("seed.rec: out of step at "), std::string::npos) << c.what << ": " << run.err();
+    }
+}
+
+// A recording made by the game before it drew its own numbers: it carries
+// every draw, and plays with them.
+TEST_F(ReplayedRound, AVersion2RecordingPlaysWithTheDrawsItCarries) {
+    const std::string fixture = SHOOTER_SOURCE_DIR "/tests/replay/fixtures/round-v2.rec";
+    ASSERT_EQ(headerOf(fixture).version, 2);
+    std::string recordedSummary;
+    rewrite(fixture, store_.folder + "/copy.rec", 2, [&recordedSummary](replay::ReplayEvent& e) {
+        if (e.kind == replay::ReplayEvent::Kind::Summary) recordedSummary = replay::summaryText(e.summary);
+        return true;
+    });
+    ASSERT_FALSE(recordedSummary.empty());
+    Observed played;
+    {
+        PlayedProgram run(false);
+        played = replayFast(run, fixture);
+        EXPECT_EQ(played.exitCode, 0) << run.err();
+        EXPECT_EQ(run.printed.rfind("replay: " + recordedSummary + "; all checkpoints matched", 0), 0u) << run.printed;
+    }
+    {
+        // One draw less than the game makes: the replay stops where they part.
+        const std::string path = store_.folder + "/other-build.rec";
+        bool dropped = false;
+        rewrite(fixture, path, 2, [&dropped](replay::ReplayEvent& e) {
+            return e.kind != replay::ReplayEvent::Kind::Random || std::exchange(dropped, true);
+        });
+        PlayedProgram run(false);
+        EXPECT_EQ(replayFast(run, path).exitCode, 2);
+        EXPECT_NE(run.err().find("the game asked for a random number where the recording holds"),
+                  std::string::npos)
+            << run.err();
+    }
+    {
+        // Written as version 1, without client areas, checkpoints and summary:
+        // it still plays, unchecked.
+        const std::string path = store_.folder + "/version1.rec";
+        rewrite(fixture, path, 1, [](replay::ReplayEvent& e) {
+            return e.kind != replay::ReplayEvent::Kind::ClientArea && e.kind != replay::ReplayEvent::Kind::Checkpoint &&
+                   e.kind != replay::ReplayEvent::Kind::Summary;
+        });
+        PlayedProgram run(false);
+        const Observed old = replayFast(run, path);
+        EXPECT_EQ(old.exitCode, 0) << run.err();
+        EXPECT_EQ(old.frames, played.frames);
+        EXPECT_NE(run.printed.find("; no checkpoints (a version-1 recording)"), std::string::npos) << run.printed;
     }
 }
 

@@ -1,0 +1,7 @@
+#include "platform/system_name.h"
+
+namespace platform {
+
+const char* systemName() { return "web"; }
+
+}  // namespace platform
