@@ -3,11 +3,11 @@
 #include "shell/game.h"
 
 bool Game::frame() {
-    platform::MessageQueue* ws = services_.messages;
-    if (ws == nullptr || mainWindow.window == 0) return false;
+    platform::MessageQueue* queue = services_.messages;
+    if (queue == nullptr || mainWindow.window == 0) return false;
     scrollByKeyboard();
     screen.sounds.music.update();
-    platform::Rect clip = ws->clientRect(mainWindow.window);
+    platform::Rect clip = queue->clientRect(mainWindow.window);
     display.fitBackBuffer(clip);
 
     if (state == GameState::Playing && screen.round.timeUp) {
