@@ -21,6 +21,7 @@ StateLog::Seen StateLog::Seen::of(const Game& game) {
         seen.names.emplace_back(table.names[i], strnlen(table.names[i], HighscoreTable::kNameBytes));
     }
     seen.fullscreen = game.mainWindow.fullscreen;
+    seen.scrollX = game.view.scrollX;
     return seen;
 }
 
@@ -50,6 +51,13 @@ void StateLog::afterFrame(const Seen& now, std::uint32_t tick) {
     if (first_ || now.shotsLeft != last_.shotsLeft) line(tick, "shots", std::to_string(now.shotsLeft));
     if (now.curtainUp && !last_.curtainUp) line(tick, "curtain", "up");
     if (now.editRow >= 0 && now.editRow != last_.editRow) line(tick, "name-entry", std::to_string(now.editRow));
+    // Only a turn is said, not every step: a frame without a step (the same
+    // millisecond, the landscape's end) says nothing.
+    const int way = first_ || now.scrollX == last_.scrollX ? 0 : (now.scrollX < last_.scrollX ? -1 : 1);
+    if (way != 0 && way != scrollWay_) {
+        scrollWay_ = way;
+        line(tick, "scroll", way < 0 ? "left" : "right");
+    }
     first_ = false;
     last_ = now;
 }

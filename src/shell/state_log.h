@@ -12,7 +12,8 @@ class Game;
 // A line for every change a program that drives the game waits for, written
 // as it happens (--state-log FILE): the screen, the score, the magazine, a
 // round over with its score, the curtain over the table, the row taking a
-// name, the name taken, the display mode. A line reads "<frame> <tick> <what> [<value>]", the frame counted
+// name, the name taken, the display mode, and the landscape starting to
+// scroll the other way. A line reads "<frame> <tick> <what> [<value>]", the frame counted
 // from the first of the message loop, the tick the game's own clock, and it
 // is written after the frame that shows the change. Nothing a player sees;
 // a program started without the option has no log and pays nothing.
@@ -28,6 +29,7 @@ public:
         std::int32_t editRow = -1;
         std::vector<std::string> names;  // the table's rows
         bool fullscreen = false;
+        std::int32_t scrollX = 0;
 
         static Seen of(const Game& game);
     };
@@ -50,4 +52,6 @@ private:
     std::uint64_t frame_ = 0;
     bool first_ = true;
     Seen last_;
+    // The way the landscape last moved: -1 left, 1 right, 0 not yet.
+    int scrollWay_ = 0;
 };

@@ -80,16 +80,30 @@ def let_on(game):
 
 
 def catch_loading(game, work, minutes=5):
-    """The loading screen: the game is stopped from the moment its window
-    appears and let on STEP at a time, a picture between steps, until one
-    shows the title's right edge still grey; the finished title first fails.
+    """The loading screen: the game is stopped as it starts and let on STEP of
+    its own processor time at a time, first until its window is there, then
+    with a picture between steps, until one shows the title's right edge still
+    grey; the finished title first fails. Stopped only once its window showed,
+    a game on a quiet machine could load everything before the stop.
     Returns (steps, distance from grey, distance from the colours)."""
     colour_edge, grey_edge = edge_references(work)
-    game.wait_window(minutes)
     deadline = time.monotonic() + minutes * 60
     steps = 0
     game.signal(signal.SIGSTOP)
     try:
+        while True:
+            ids = e2e.xdotool("search", "--name", "^Shooter$", check=False).split()
+            if ids:
+                game.window = ids[-1]
+                break
+            if game.process.poll() is not None:
+                raise e2e.Failure("the game ended before its window appeared, after %d steps of %d ms of its work; %s"
+                                  % (steps, STEP * 1000, game.seen()))
+            if time.monotonic() > deadline:
+                raise e2e.Failure("waited %g min (%d steps of %d ms of its work) for the game's window; %s"
+                                  % (minutes, steps, STEP * 1000, game.seen()))
+            steps += 1
+            let_on(game)
         while True:
             picture = game.picture(shot("loading"))
             grey, colour = edge_error(picture, grey_edge, work), edge_error(picture, colour_edge, work)
@@ -133,6 +147,8 @@ def first_session(game, work):
     e2e.wait_picture_change(game, shot("round-start"), shot("round-later"), CLOCK, "the round clock to count down")
 
     game.move(639, 300)
+    # Figures move in the landscape too: the game says when it scrolls.
+    game.wait("scroll", "right")
     e2e.wait_picture_change(game, shot("round-later"), shot("scrolled-by-mouse"), LANDSCAPE,
                             "the landscape to scroll at the right edge")
     game.move(320, 300)
@@ -143,6 +159,7 @@ def first_session(game, work):
     game.move(320, 300)
     e2e.xdotool("keydown", "Left")
     try:
+        game.wait("scroll", "left")
         e2e.wait_picture_change(game, shot("scrolled-by-mouse"), shot("scrolled-by-keys"), LANDSCAPE,
                                 "the landscape to scroll with the arrow key")
     finally:

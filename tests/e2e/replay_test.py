@@ -51,6 +51,7 @@ def record_session(game):
     before_edge = game.picture(os.path.join(game.work, "before-edge.png"))
     game.key("Right", "Right", "Right")
     game.move(639, 200)
+    game.wait("scroll", "right")
     e2e.wait_picture_change(game, before_edge, os.path.join(game.work, "at-edge.png"), LANDSCAPE,
                             "the landscape to scroll at the right edge")
     game.move(320, 240)

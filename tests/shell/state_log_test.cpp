@@ -34,6 +34,16 @@ TEST(StateLog, SaysEachChangeOnceWithItsFrameAndTick) {
         log.afterFrame(seen, 1020);  // nothing changed
         seen.state = GameState::Playing;
         log.afterFrame(seen, 1040);
+        // The landscape moves right for two frames, holds still, goes on, then turns.
+        seen.scrollX = 30;
+        log.afterFrame(seen, 1041);
+        seen.scrollX = 45;
+        log.afterFrame(seen, 1042);
+        log.afterFrame(seen, 1043);
+        seen.scrollX = 50;
+        log.afterFrame(seen, 1044);
+        seen.scrollX = 20;
+        log.afterFrame(seen, 1045);
         seen.shotsLeft = 9;
         seen.score = 500;
         log.afterFrame(seen, 1060);
@@ -61,16 +71,18 @@ TEST(StateLog, SaysEachChangeOnceWithItsFrameAndTick) {
               "1 1000 score 0\n"
               "1 1000 shots 10\n"
               "3 1040 state playing\n"
-              "4 1060 score 500\n"
-              "4 1060 shots 9\n"
-              "5 1080 round-over 700\n"
-              "5 1080 state highscore\n"
-              "5 1080 score 0\n"
-              "6 1100 curtain up\n"
-              "6 1100 name-entry 2\n"
-              "8 1140 name-taken Robin\n"
-              "9 1160 display fullscreen\n"
-              "9 1160 state title\n");
+              "4 1041 scroll right\n"
+              "8 1045 scroll left\n"
+              "9 1060 score 500\n"
+              "9 1060 shots 9\n"
+              "10 1080 round-over 700\n"
+              "10 1080 state highscore\n"
+              "10 1080 score 0\n"
+              "11 1100 curtain up\n"
+              "11 1100 name-entry 2\n"
+              "13 1140 name-taken Robin\n"
+              "14 1160 display fullscreen\n"
+              "14 1160 state title\n");
 }
 
 // A test types the name once the curtain is up and compares the board it
