@@ -46,13 +46,15 @@ private:
         post(WM_LBUTTONDOWN, 0, pointParam(x, y));
         post(WM_LBUTTONUP, 0, pointParam(x, y));
     }
-    // A point where a figure in view shows, if there is one: of the newest
-    // type first, searched around where it was last drawn.
+    // A point where a figure worth points shows in view, if there is one: of
+    // the newest type first, searched around where it was last drawn. Figures
+    // that cost points are left alone, as a player would leave them: aimed at,
+    // they kept the score at nought in rounds where they came often.
     bool aim(std::int32_t& x, std::int32_t& y) {
         for (std::int32_t i = game().world.typeCount() - 1; i >= 0; --i) {
             const FigureType* type = game().world.typeAt(i);
             const FigureAnimation* look = game().world.findAnimation(type->id);
-            if (look == nullptr) continue;
+            if (look == nullptr || type->points <= 0) continue;
             for (const Figure& f : type->figures) {
                 for (std::int32_t dy = -48; dy <= 48; dy += 6) {
                     for (std::int32_t dx = -48; dx <= 48; dx += 6) {
