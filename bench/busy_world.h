@@ -16,6 +16,8 @@
 #include "display/surface.h"
 #include "platform/game_error.h"
 #include "platform/sdl/sdl_video_offscreen_device.h"
+#include "platform/sequence_random_source.h"
+#include "platform/system_clock.h"
 #include "platform/video_system.h"
 #include "world/figure_world.h"
 #include "world/parallax_background.h"
@@ -87,7 +89,10 @@ struct World {
     std::unique_ptr<platform::VideoSurface> back = device->createSurface(640, 480);
     platform::Rect rect{0, 0, 640, 480};
     ParallaxBackground background;
-    FigureWorld world;
+    // The frames bring their own ticks; the clock only stamps the types as they load.
+    platform::SystemClock clock;
+    platform::SequenceRandomSource random;
+    FigureWorld world{clock, random};
     Font font;
 };
 

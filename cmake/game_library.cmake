@@ -6,8 +6,8 @@
 #
 #   shooter_add_game_library(NAME SYSTEM system_library LIBRARIES libraries...)
 #
-# SYSTEM names the backend library that gives the game its clock, its sleep
-# and its MD5 (platform/system_clock.h, platform/md5_digest.h); it is linked
+# SYSTEM names the backend library that gives the backends their system clock
+# and the game its MD5 (platform/system_clock.h, platform/md5_digest.h); it is linked
 # behind the game wherever the game is linked. LIBRARIES are the data
 # libraries the game reads its archive with (minizip, zlib, libjpeg, libpng,
 # libogg, libvorbis), as the platform's build finds them.

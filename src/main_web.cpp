@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "platform/clock.h"
-#include "platform/system_clock.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_video_system.h"
@@ -72,23 +71,58 @@ private:
     int frames_ = 0;
 };
 
+// The page's clock in front of the browser's: a wait of the game is where
+// the page gets its turn, so the page hears the news there.
+class PageClock final : public platform::Clock {
+public:
+    explicit PageClock(platform::Clock& inner) : inner_(inner) {}
+
+    // The program whose game's state the page hears of: the game is there
+    // whenever it waits.
+    void watch(Program* program) { program_ = program; }
+
+    std::uint32_t tickCount() override { return inner_.tickCount(); }
+    void sleep(std::uint32_t milliseconds) override {
+        // The game waits only in its message loop, after start, and a replay
+        // keeps its pace there too.
+        const GameState state = program_ != nullptr ? program_->game().state : GameState::Unloaded;
+        timer_.waitStarts(state);
+        news_.tellBetweenFrames(state);
+        inner_.sleep(milliseconds);
+        timer_.waitEnded();
+    }
+
+private:
+    platform::Clock& inner_;
+    Program* program_ = nullptr;
+    PageNews news_;
+    FrameTimer timer_;
+};
+
+// The web backend with the page's clock handed over in place of its own.
+class PageBackend final : public platform::WebBackend {
+public:
+    PageBackend() : clock_(*WebBackend::services().clock) {}
+
+    platform::Services services() override {
+        platform::Services services = WebBackend::services();
+        services.clock = &clock_;
+        return services;
+    }
+    PageClock& clock() { return clock_; }
+
+private:
+    PageClock clock_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::WebBackend backend;
+    PageBackend backend;
     Program program(backend);
-    PageNews news;
-    FrameTimer timer;
-    // The game waits only in its message loop, after start.
-    platform::setSleepHook([&](std::uint32_t milliseconds) {
-        const GameState state = program.game().state;
-        timer.waitStarts(state);
-        news.tellBetweenFrames(state);
-        platform::systemSleep(milliseconds);
-        timer.waitEnded();
-    });
+    backend.clock().watch(&program);
     const int exitCode = program.run(argc, argv);
-    platform::setSleepHook({});
+    backend.clock().watch(nullptr);
     platform::pageGameEnded(exitCode);
     return exitCode;
 }

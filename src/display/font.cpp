@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/clock.h"
-
 namespace {
 
 constexpr std::int32_t kColumns = 13;
@@ -55,11 +53,21 @@ bool Font::drawGlyph(platform::VideoSurface* target, const platform::Rect* clip,
 }
 
 void Font::drawText(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
-                    const char* text, bool wobble) const {
+                    const char* text) const {
+    drawLine(target, clip, x, y, text, std::nullopt);
+}
+
+void Font::drawWobblingText(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x,
+                            std::int32_t y, const char* text, std::uint32_t tick) const {
+    drawLine(target, clip, x, y, text, tick);
+}
+
+void Font::drawLine(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
+                    const char* text, std::optional<std::uint32_t> wobbleTick) const {
     if (!text) return;
     std::int32_t pen = x;
     for (const char* c = text; *c != '\0'; ++c) {
-        const std::int32_t dy = wobble ? wobbleOffset(platform::tickCount(), pen) : 0;
+        const std::int32_t dy = wobbleTick ? wobbleOffset(*wobbleTick, pen) : 0;
         drawGlyph(target, clip, pen, y + dy, *c);
         pen += glyphIndex(*c) >= 0 ? advance_ : spaceAdvance_;
     }

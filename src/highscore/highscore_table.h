@@ -7,6 +7,7 @@
 
 #include "display/surface.h"
 #include "highscore/highscore_owner.h"
+#include "platform/clock.h"
 #include "platform/key_value_store.h"
 #include "platform/messages.h"
 #include "platform/video_system.h"
@@ -42,7 +43,7 @@ public:
     bool isUncovered() const;
     // One frame of the highscore screen: the kept picture, the curtain that
     // uncovers the table, then the table with the name being typed.
-    void draw(platform::VideoSurface* target, const platform::Rect* clip);
+    void draw(platform::VideoSurface* target, const platform::Rect* clip, platform::Clock& clock);
 
     // The table under "Software\Marrowdale\<name>": the shared root first,
     // unless this player cannot write there and has a table of their own. A
@@ -71,8 +72,8 @@ public:
     std::int32_t editRow = -1;
 
 private:
-    void drawCurtain(platform::VideoSurface* target, const platform::Rect* clip);
-    void drawTable(platform::VideoSurface* target, const platform::Rect* clip);
+    void drawCurtain(platform::VideoSurface* target, const platform::Rect* clip, platform::Clock& clock);
+    void drawTable(platform::VideoSurface* target, const platform::Rect* clip, platform::Clock& clock);
 
     HighscoreOwner* owner_ = nullptr;
     platform::KeyValueStore* store_ = nullptr;

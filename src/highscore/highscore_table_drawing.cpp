@@ -5,7 +5,6 @@
 
 #include "display/font.h"
 #include "highscore/highscore_table.h"
-#include "platform/clock.h"
 
 using platform::Rect;
 using platform::VideoSurface;
@@ -23,16 +22,16 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-void HighscoreTable::draw(VideoSurface* target, const Rect* clip) {
+void HighscoreTable::draw(VideoSurface* target, const Rect* clip, platform::Clock& clock) {
     if (target == nullptr || clip == nullptr) return;
     if (isUncovered()) {
-        drawTable(target, clip);
+        drawTable(target, clip, clock);
     } else {
-        drawCurtain(target, clip);
+        drawCurtain(target, clip, clock);
     }
 }
 
-void HighscoreTable::drawCurtain(VideoSurface* target, const Rect* clip) {
+void HighscoreTable::drawCurtain(VideoSurface* target, const Rect* clip, platform::Clock& clock) {
     const std::int32_t width = owner_ ? owner_->pictureWidth() : 640;
     const std::int32_t height = owner_ ? owner_->pictureHeight() : 480;
     revealFrames += 1;
@@ -41,8 +40,8 @@ void HighscoreTable::drawCurtain(VideoSurface* target, const Rect* clip) {
         if (capturedFrame) target->blt(clip, *capturedFrame, clip, platform::kBltPlain);
         return;
     }
-    if (revealStart == 0) revealStart = platform::tickCount();
-    std::uint32_t now = platform::tickCount();
+    if (revealStart == 0) revealStart = clock.tickCount();
+    std::uint32_t now = clock.tickCount();
     for (std::int32_t x = 0; x < width; x += kColumnWidth) {
         // This column has not started yet. Compared by distance, so that a
         // curtain that starts just before the tick wraps still opens.
@@ -67,14 +66,14 @@ void HighscoreTable::drawCurtain(VideoSurface* target, const Rect* clip) {
     }
 }
 
-void HighscoreTable::drawTable(VideoSurface* target, const Rect* clip) {
+void HighscoreTable::drawTable(VideoSurface* target, const Rect* clip, platform::Clock& clock) {
     const std::int32_t width = owner_ ? owner_->pictureWidth() : 640;
     const std::int32_t height = owner_ ? owner_->pictureHeight() : 480;
     Surface::fillGrey(target, clip);
     image.draw(target, clip, 0.0f, 0.0f, true, 100.0f);
     if (owner_ == nullptr) return;
     const Font& font = owner_->tableFont();
-    font.drawText(target, clip, width / 2 - 110, 10, "Der Highscore", false);
+    font.drawText(target, clip, width / 2 - 110, 10, "Der Highscore");
     if (!inserted) {
         makeOffer();
         inserted = true;
@@ -82,16 +81,16 @@ void HighscoreTable::drawTable(VideoSurface* target, const Rect* clip) {
     char text[32];
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t y = kFirstRowY + kRowStep * i;
-        font.drawText(target, clip, 40, y, names[i], false);
+        font.drawText(target, clip, 40, y, names[i]);
         std::snprintf(text, sizeof text, "%d", scores[i]);
-        font.drawText(target, clip, width - font.textWidth(text) - 40, y, text, false);
+        font.drawText(target, clip, width - font.textWidth(text) - 40, y, text);
     }
-    const bool blink = ((platform::tickCount() / 300) % 2) == 1;
+    const bool blink = ((clock.tickCount() / 300) % 2) == 1;
     if (newScore > 0 && blink) {
         std::snprintf(text, sizeof text, "%d", newScore);
-        font.drawText(target, clip, width / 2 - font.textWidth(text) / 2, height - 40, text, false);
+        font.drawText(target, clip, width / 2 - font.textWidth(text) / 2, height - 40, text);
     }
     if (editY != 0 && blink && editRow >= 0) {
-        font.drawText(target, clip, 40 + font.textWidth(names[editRow]), editY, "|", false);
+        font.drawText(target, clip, 40 + font.textWidth(names[editRow]), editY, "|");
     }
 }

@@ -14,8 +14,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // The message queue, window control and video are always there; audio
-    // and the store may be null (the game then runs silent, or keeps its
+    // The message queue, window control, video, clock and random source are
+    // always there; audio and the store may be null (the game then runs silent, or keeps its
     // table in memory).
     virtual Services services() = 0;
 

@@ -1,20 +1,20 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace platform {
 
-// Milliseconds since some start, 32 bits wide: differences wrap modulo 2^32,
-// so always subtract ticks as uint32_t.
-std::uint32_t tickCount();
-void sleepMs(std::uint32_t milliseconds);
-// The system's own tick, whatever source tickCount reads.
-std::uint32_t systemTickCount();
+// The system's millisecond tick and its sleep, as the game has always used
+// them: one per running game, handed over by the backend (Services::clock).
+class Clock {
+public:
+    virtual ~Clock() = default;
 
-// Tests and scripted runs drive time by hand. An empty function restores the
-// system clock. The sleep hook lets a manual clock advance on sleepMs.
-void setTickSource(std::function<std::uint32_t()> source);
-void setSleepHook(std::function<void(std::uint32_t)> hook);
+    // Milliseconds since some start, 32 bits wide: differences wrap modulo
+    // 2^32, so always subtract ticks as uint32_t.
+    virtual std::uint32_t tickCount() = 0;
+    // Gives the processor away for about that long.
+    virtual void sleep(std::uint32_t milliseconds) = 0;
+};
 
 }  // namespace platform

@@ -7,17 +7,22 @@ class WindowControl;
 class VideoSystem;
 class AudioSystem;
 class KeyValueStore;
+class Clock;
+class RandomSource;
 
 // The platform services one running game uses, as a backend hands them over
 // (the program may put recording or replaying wrappers in front of some). A
-// service that is not there is null. The message queue and window control
-// are most often one object of the backend's, handed over as both.
+// service that is not there is null; the clock and the random source are
+// always there. The message queue and window control are most often one
+// object of the backend's, handed over as both.
 struct Services {
     MessageQueue* messages = nullptr;
     WindowControl* windows = nullptr;
     VideoSystem* video = nullptr;
     AudioSystem* audio = nullptr;
     KeyValueStore* store = nullptr;
+    Clock* clock = nullptr;
+    RandomSource* random = nullptr;
 };
 
 }  // namespace platform

@@ -2,10 +2,16 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace platform {
 
-// The system's own millisecond tick and sleep, behind the hooks of clock.h.
-std::uint32_t systemTickCount();
-void systemSleep(std::uint32_t milliseconds);
+// The system's own millisecond tick and sleep. Each system library (posix,
+// win32, web) defines it; a backend hands one over as its clock.
+class SystemClock final : public Clock {
+public:
+    std::uint32_t tickCount() override;
+    void sleep(std::uint32_t milliseconds) override;
+};
 
 }  // namespace platform

@@ -3,23 +3,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/random.h"
 #include "replay/procedure_gate.h"
 
 namespace replay {
 
-InputRecorder::InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
+InputRecorder::InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, platform::Clock& clock,
                              std::uint32_t startTick, std::uint32_t startSeed)
     : ForwardingMessageQueue(inner),
       writer_(writer),
-      clock_(std::move(clock)),
+      clock_(clock),
       sequence_(startSeed),
       tick_(startTick),
       startTick_(startTick),
       lastCheckpoint_(startTick) {
-    platform::setTickSource([this] { return tick_; });
-    platform::setRandomSource([this] { return sequence_.next(); });
     ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
         if (polling_ && isRecordableSent(m.id)) {
             platform::Message sent = m;
@@ -31,8 +27,6 @@ InputRecorder::InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer
 }
 
 InputRecorder::~InputRecorder() {
-    platform::setTickSource({});
-    platform::setRandomSource({});
     ProcedureGate::setHook({});
 }
 
@@ -43,7 +37,7 @@ void InputRecorder::waitMessage() {
 }
 
 bool InputRecorder::peekMessage() {
-    tick_ = clock_();
+    tick_ = clock_.tickCount();
     if (reseed_) {
         writer_.seed(*reseed_);
         sequence_.seed(reseed_->seed);
@@ -112,7 +106,7 @@ bool InputRecorder::getMessage(platform::Message& message) {
     const bool got = inner().getMessage(message);
     polling_ = false;
     // Taken without a peek first, the turn starts when its message came.
-    if (!peeked) tick_ = clock_();
+    if (!peeked) tick_ = clock_.tickCount();
     writer_.step(LoopStep{got ? LoopStep::Kind::Message : LoopStep::Kind::Quit, tick_, message});
     return got;
 }

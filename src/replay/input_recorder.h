@@ -2,19 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/forwarding_message_queue.h"
-#include "platform/random_sequence.h"
+#include "platform/sequence_random_source.h"
 #include "replay/checkpoint.h"
+#include "replay/held_clock.h"
 #include "replay/replay_event.h"
 #include "replay/replay_writer.h"
 
 namespace replay {
 
 // Stands between the game and its message queue while a round is recorded,
-// and takes over the game's clock and random numbers for as long as it lives.
+// and has the clock and random source the game is to use meanwhile.
 // Every turn of the message loop is written down: the message it took, or
 // that it found none (a frame). The clock is read once per turn and holds
 // still until the next, so the game reads the same tick however often it
@@ -27,11 +28,11 @@ namespace replay {
 // of game time, and each round's score and name once they are final.
 class InputRecorder : public platform::ForwardingMessageQueue {
 public:
-    // clock: the real clock underneath. startTick and startSeed: the clock
-    // and the random sequence's seed at the start, as the writer's header
-    // holds them.
-    InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, std::function<std::uint32_t()> clock,
-                  std::uint32_t startTick, std::uint32_t startSeed);
+    // clock: the real clock underneath, which the game's sleeps still go to.
+    // startTick and startSeed: the clock and the random sequence's seed at
+    // the start, as the writer's header holds them.
+    InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, platform::Clock& clock, std::uint32_t startTick,
+                  std::uint32_t startSeed);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -40,6 +41,10 @@ public:
     bool getMessage(platform::Message& message) override;
     void waitMessage() override;
     platform::Rect clientRect(platform::WindowHandle window) override;
+
+    // The game's clock, held still for each turn, and its draws.
+    platform::Clock& clock() { return heldClock_; }
+    platform::RandomSource& random() { return sequence_; }
 
     void setProbe(GameProbe* probe) { probe_ = probe; }
     // Seeds the game's random sequence at the start of the next turn, and
@@ -53,11 +58,12 @@ private:
     void writeRoundEnds();
 
     ReplayWriter& writer_;
-    std::function<std::uint32_t()> clock_;
-    platform::RandomSequence sequence_;
+    platform::Clock& clock_;
+    platform::SequenceRandomSource sequence_;
     std::optional<Reseed> reseed_;
     std::size_t roundEndsWritten_ = 0;
     std::uint32_t tick_;
+    HeldClock heldClock_{tick_, &clock_};
     // The turn's clock was read by a peek that found a message.
     bool peeked_ = false;
     std::uint32_t startTick_;

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/random.h"
 #include "replay/procedure_gate.h"
 
 namespace replay {
@@ -49,13 +47,6 @@ InputReplayer::InputReplayer(platform::MessageQueue& inner, platform::WindowCont
       pace_(std::move(pace)),
       sequence_(reader.header().startSeed),
       tick_(reader.header().startTick) {
-    platform::setTickSource([this] { return tick_; });
-    // Older recordings carry their draws; from version 3 on the replay makes them.
-    if (drawsItself()) {
-        platform::setRandomSource([this] { return sequence_.next(); });
-    } else {
-        platform::setRandomSource([this] { return draw(); });
-    }
     ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
         if (!viewerPolling_) return std::nullopt;
         // The viewer's close (the close box, Alt+F4, the close command) stops
@@ -69,8 +60,6 @@ InputReplayer::InputReplayer(platform::MessageQueue& inner, platform::WindowCont
 }
 
 InputReplayer::~InputReplayer() {
-    platform::setTickSource({});
-    platform::setRandomSource({});
     ProcedureGate::setHook({});
 }
 
@@ -125,21 +114,27 @@ void InputReplayer::watchViewer() {
 }
 
 void InputReplayer::paceTo(std::uint32_t tick) {
-    if (pace_.fast || !pace_.clock || !pace_.sleep) return;
+    if (pace_.fast || pace_.clock == nullptr) return;
     if (!paceStarted_) {
         paceStarted_ = true;
-        realStart_ = pace_.clock();
+        realStart_ = pace_.clock->tickCount();
         tickStart_ = tick;
     }
     const std::uint32_t due = realStart_ + (tick - tickStart_);
     for (;;) {
-        const auto ahead = static_cast<std::int32_t>(due - pace_.clock());
+        const auto ahead = static_cast<std::int32_t>(due - pace_.clock->tickCount());
         if (ahead <= 0) return;
         // In short naps, so that Escape is seen during a long recorded pause.
-        pace_.sleep(static_cast<std::uint32_t>(std::min(ahead, 10)));
+        pace_.clock->sleep(static_cast<std::uint32_t>(std::min(ahead, 10)));
         watchViewer();
         if (stopping()) return;
     }
+}
+
+platform::RandomSource& InputReplayer::random() {
+    // Older recordings carry their draws; from version 3 on the replay makes them.
+    if (drawsItself()) return sequence_;
+    return recordedDraws_;
 }
 
 platform::WindowHandle InputReplayer::gameWindow() const { return probe_ != nullptr ? probe_->window() : 0; }

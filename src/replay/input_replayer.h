@@ -2,21 +2,23 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/forwarding_message_queue.h"
-#include "platform/random_sequence.h"
+#include "platform/random_source.h"
+#include "platform/sequence_random_source.h"
 #include "platform/window_control.h"
 #include "replay/checkpoint.h"
+#include "replay/held_clock.h"
 #include "replay/replay_reader.h"
 
 namespace replay {
 
 // Plays a recording back through the game: stands between the game and the
-// real message queue, and takes over the game's clock, random numbers and
-// (through ReplayKeyValueStore) its store for as long as it lives. The message
+// real message queue, and has the clock and random source the game is to use
+// meanwhile (and, through ReplayKeyValueStore, its store). The message
 // loop gets the recorded messages, and finds no message exactly where the
 // recording ran a frame; the clock reads what it read then. Everything else
 // (the window, drawing, the default processing) is the real window system's,
@@ -46,9 +48,8 @@ public:
     };
 
     struct Pace {
-        bool fast = false;  // as fast as the machine can, else at the recorded pace
-        std::function<std::uint32_t()> clock;         // the real clock, for the recorded pace
-        std::function<void(std::uint32_t)> sleep;     // really waits
+        bool fast = false;                // as fast as the machine can, else at the recorded pace
+        platform::Clock* clock = nullptr;  // the real clock, which keeps the recorded pace
     };
 
     // reader: past its header. windows: the real window control, which
@@ -69,6 +70,11 @@ public:
     // The game: its checkpoints, its rounds and the window the recorded
     // messages go to.
     void setProbe(GameProbe* probe) { probe_ = probe; }
+    // The game's clock: the recorded tick of each turn. Its sleeps wait for
+    // nothing, since the replay keeps its own pace.
+    platform::Clock& clock() { return heldClock_; }
+    // The game's draws: the replay's own sequence, or the recorded ones.
+    platform::RandomSource& random();
     // Once the recorded game has ended: compares the last checkpoint and the
     // recorded summary with this game's.
     void finish();
@@ -110,14 +116,28 @@ private:
     platform::WindowControl& windows_;
     ReplayReader& reader_;
     Pace pace_;
+    // The draws an old recording holds, in the order the game made them.
+    class RecordedDraws final : public platform::RandomSource {
+    public:
+        explicit RecordedDraws(InputReplayer& replayer) : replayer_(replayer) {}
+        std::int32_t draw() override { return replayer_.draw(); }
+        // Whatever the game was seeded with, the recording holds what it drew.
+        void seed(std::uint32_t) override {}
+
+    private:
+        InputReplayer& replayer_;
+    };
+
     std::optional<ReplayEvent> pending_;
-    platform::RandomSequence sequence_;
+    platform::SequenceRandomSource sequence_;
+    RecordedDraws recordedDraws_{*this};
     std::size_t roundEndsMatched_ = 0;
     Outcome outcome_ = Outcome::Playing;
     std::string problem_;
     // The replay's end has closed the game's window.
     bool closed_ = false;
     std::uint32_t tick_;
+    HeldClock heldClock_{tick_, nullptr};
     std::int32_t exitCode_ = 0;
     std::uint64_t frames_ = 0;
     bool paceStarted_ = false;

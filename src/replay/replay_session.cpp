@@ -1,13 +1,9 @@
 #include "replay/replay_session.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <utility>
 
-#include "platform/clock.h"
-#include "platform/random.h"
 #include "platform/random_sequence.h"
 #include "platform/system_name.h"
 #include "replay/game_data_digest.h"
@@ -24,32 +20,25 @@ namespace {
 
 constexpr const char* kProgram = "shooter";
 
-ReplaySession::Underneath systemUnderneath() {
-    ReplaySession::Underneath u;
-    u.clock = platform::systemTickCount;
-    u.sleep = [](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    return u;
-}
-
 }  // namespace
 
 ReplaySession::ReplaySession(platform::MessageQueue& messages, platform::WindowControl& windows,
-                             platform::KeyValueStore& store)
-    : ReplaySession(messages, windows, store, systemUnderneath()) {}
-
-ReplaySession::ReplaySession(platform::MessageQueue& messages, platform::WindowControl& windows,
-                             platform::KeyValueStore& store, Underneath underneath)
-    : underneath_(std::move(underneath)),
-      realMessages_(messages),
+                             platform::KeyValueStore& store, platform::Clock& clock, platform::RandomSource& random)
+    : realMessages_(messages),
       windows_(windows),
       realStore_(store),
+      realClock_(clock),
+      realRandom_(random),
       messages_(messages),
-      store_(store) {}
+      store_(store),
+      clock_(clock),
+      random_(random) {}
 
 ReplaySession::~ReplaySession() {
     messages_.setInner(realMessages_);
+    clock_.setInner(realClock_);
+    random_.setInner(realRandom_);
     if (recordFile_ != nullptr) std::fclose(recordFile_);
-    if (replayer_) platform::setSleepHook({});
 }
 
 std::optional<int> ReplaySession::begin(const ReplayRequest& request, const std::string& programPath,
@@ -69,17 +58,19 @@ std::optional<int> ReplaySession::beginRecording(const std::string& path, const 
     }
     ReplayHeader header;
     header.dataDigest = gameDataDigest(programPath).value_or(Digest{});
-    header.startTick = underneath_.clock();
+    header.startTick = realClock_.tickCount();
     // The game has drawn nothing yet: its sequence stands where it starts.
     header.startSeed = platform::RandomSequence::kUnseeded;
     header.programVersion = SHOOTER_VERSION;
     header.platform = platform::systemName();
     writer_ = std::make_unique<ReplayWriter>(recordFile_, header);
-    recorder_ = std::make_unique<InputRecorder>(realMessages_, *writer_, underneath_.clock, header.startTick,
+    recorder_ = std::make_unique<InputRecorder>(realMessages_, *writer_, realClock_, header.startTick,
                                                 header.startSeed);
     recordingStore_ = std::make_unique<RecordingKeyValueStore>(realStore_, *writer_);
     messages_.setInner(*recorder_);
     store_.setInner(*recordingStore_);
+    clock_.setInner(recorder_->clock());
+    random_.setInner(recorder_->random());
     return std::nullopt;
 }
 
@@ -126,14 +117,13 @@ std::optional<int> ReplaySession::beginReplay(const ReplayRequest& request, cons
     }
     InputReplayer::Pace pace;
     pace.fast = request.fast;
-    pace.clock = underneath_.clock;
-    pace.sleep = underneath_.sleep;
+    pace.clock = &realClock_;
     replayer_ = std::make_unique<InputReplayer>(realMessages_, windows_, *reader_, pace);
     replayStore_ = std::make_unique<ReplayKeyValueStore>(*replayer_);
     messages_.setInner(*replayer_);
     store_.setInner(*replayStore_);
-    // The loop's pause after each frame: the replay keeps its own pace.
-    platform::setSleepHook([](std::uint32_t) {});
+    clock_.setInner(replayer_->clock());
+    random_.setInner(replayer_->random());
     return std::nullopt;
 }
 
@@ -141,7 +131,7 @@ void ReplaySession::reseed(const Reseed& reseed) {
     if (recorder_) {
         recorder_->reseed(reseed);
     } else if (!replayer_) {
-        platform::seedRandomNumbers(reseed.seed & platform::RandomSequence::kMaxSeed);
+        random_.seed(reseed.seed & platform::RandomSequence::kMaxSeed);
     }
 }
 
@@ -181,6 +171,8 @@ int ReplaySession::end(int exitCode, std::ostream& err) {
         const bool complete = writer_->good();
         // What the game does on its way out is not part of the round.
         store_.setInner(realStore_);
+        clock_.setInner(realClock_);
+        random_.setInner(realRandom_);
         recorder_.reset();
         if (std::fclose(std::exchange(recordFile_, nullptr)) != 0 || !complete) {
             err << kProgram << ": the recording " << path_ << " could not be written completely\n";

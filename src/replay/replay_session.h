@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <fstream>
 #include <istream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/forwarding_clock.h"
 #include "platform/forwarding_key_value_store.h"
 #include "platform/forwarding_message_queue.h"
+#include "platform/forwarding_random_source.h"
+#include "platform/random_source.h"
 #include "platform/window_control.h"
 #include "replay/checkpoint.h"
 #include "replay/replay_event.h"
@@ -26,30 +29,26 @@ class ReplayKeyValueStore;
 class ReplayReader;
 class ReplayWriter;
 
-// The message queue and store the game is given, and what --record and
-// --replay put behind them. Without either, the game talks to the real ones
-// as if nothing were between. The game's window control is always the real
+// The message queue, store, clock and random source the game is given, and
+// what --record and --replay put behind them. Without either, the game talks
+// to the real ones as if nothing were between. The game's window control is always the real
 // one: a replay only closes the game's window with it at its end. The session
 // must outlive the game: the game's last save on its way out still goes
 // through the store given here.
 class ReplaySession {
 public:
-    // What lies underneath the game: the real clock and a real sleep. Tests
-    // put their fakes here.
-    struct Underneath {
-        std::function<std::uint32_t()> clock;
-        std::function<void(std::uint32_t)> sleep;
-    };
-
-    ReplaySession(platform::MessageQueue& messages, platform::WindowControl& windows, platform::KeyValueStore& store);
+    // The backend's services. Its clock also keeps a replay's pace and
+    // times a recording's turns.
     ReplaySession(platform::MessageQueue& messages, platform::WindowControl& windows, platform::KeyValueStore& store,
-                  Underneath underneath);
+                  platform::Clock& clock, platform::RandomSource& random);
     ~ReplaySession();
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;
 
     platform::MessageQueue& messages() { return messages_; }
     platform::KeyValueStore& store() { return store_; }
+    platform::Clock& clock() { return clock_; }
+    platform::RandomSource& random() { return random_; }
 
     // Starts what the request asks for, with the game data of the program at
     // programPath. Nothing when the game may start; otherwise, after saying
@@ -63,7 +62,7 @@ public:
 
     // A new seed for the game's random numbers, with the ticket it came with:
     // a recording seeds the game at the start of the next turn and writes it
-    // there; without one the game is seeded at once. A replay keeps to the
+    // there; without one the game's random source is seeded at once. A replay keeps to the
     // seeds its recording holds and ignores it.
     void reseed(const Reseed& reseed);
 
@@ -85,12 +84,15 @@ private:
     std::optional<int> beginRecording(const std::string& path, const std::string& programPath, std::ostream& err);
     std::optional<int> beginReplay(const ReplayRequest& request, const std::string& programPath, std::ostream& err);
 
-    Underneath underneath_;
     platform::MessageQueue& realMessages_;
     platform::WindowControl& windows_;
     platform::KeyValueStore& realStore_;
+    platform::Clock& realClock_;
+    platform::RandomSource& realRandom_;
     platform::ForwardingMessageQueue messages_;
     platform::ForwardingKeyValueStore store_;
+    platform::ForwardingClock clock_;
+    platform::ForwardingRandomSource random_;
     std::string path_;
     std::string summaryLine_;
 

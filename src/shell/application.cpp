@@ -83,7 +83,7 @@ int Application::messageLoop() {
         } else if (game_.mainWindow.active) {
             game_.frame();
             if (stateLog_ != nullptr) stateLog_->afterFrame(game_);
-            sleepMs(1);
+            game_.clock().sleep(1);
         } else {
             messages_.waitMessage();
         }

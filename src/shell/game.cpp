@@ -1,11 +1,16 @@
 #include "shell/game.h"
 
-#include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 
 Game::Game(const platform::Services& services, SoundDevice* sound)
-    : display(services.video), view(platform::tickCount()), services_(services), sound_(sound) {
+    : display(services.video),
+      world(*services.clock, *services.random),
+      screen(*services.clock),
+      keyboard(*services.clock),
+      view(services.clock->tickCount()),
+      services_(services),
+      sound_(sound) {
     screen.highscores.setStore(services.store);
 }
 
@@ -14,7 +19,7 @@ Game::~Game() = default;
 void Game::scrollByKeyboard() {
     KeyEntry* entry = keyboard.nextKey();
     if (entry == nullptr) return;
-    const std::uint32_t held = entry->heldTime(platform::tickCount());
+    const std::uint32_t held = entry->heldTime(clock().tickCount());
     // Reinterpreting the unsigned milliseconds as signed, as the scroll arithmetic always has.
     const auto d = static_cast<std::int32_t>(held);
     if (entry->key == static_cast<std::int32_t>(platform::VK_LEFT)) view.scrollX -= d;

@@ -5,6 +5,7 @@
 
 #include "display/display.h"
 #include "highscore/highscore_table.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/services.h"
 #include "shell/game_screen.h"
@@ -24,7 +25,9 @@ class Game {
 public:
     static constexpr std::size_t kCommandLineBytes = 1024;
 
-    // sound, when there is one, must outlive the game: its sounds play through it.
+    // The services must outlive the game; their clock and random source are
+    // its time and its chance. sound, when there is one, must outlive the
+    // game: its sounds play through it.
     explicit Game(const platform::Services& services, SoundDevice* sound = nullptr);
     ~Game();
     Game(const Game&) = delete;
@@ -62,6 +65,7 @@ public:
 
     platform::MessageQueue* messages() const { return services_.messages; }
     const platform::Services& services() const { return services_; }
+    platform::Clock& clock() const { return *services_.clock; }
 
     MainWindow mainWindow;
     Display display;

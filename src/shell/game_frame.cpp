@@ -1,4 +1,3 @@
-#include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "shell/game.h"
 
@@ -52,11 +51,11 @@ bool Game::frame() {
 void Game::drawPlayPicture(platform::VideoSurface* target, platform::Rect* clip) {
     const std::int32_t width = screen.settings.width;
     const std::int32_t height = screen.settings.height;
-    view.scrollAtEdge(width, background.widestLayerWidth() - width);
+    view.scrollAtEdge(width, background.widestLayerWidth() - width, clock());
     const std::int32_t scrollX = view.scrollX;
 
     const std::int32_t widest = background.widestLayerWidth();
-    const std::uint32_t t = platform::tickCount();
+    const std::uint32_t t = clock().tickCount();
     // Layers that cover the whole view leave nothing of the grey to be seen.
     if (!background.beginFrame(*clip, scrollX, FigureWorld::kTopLayer, width, height)) {
         Surface::fillGrey(target, clip);

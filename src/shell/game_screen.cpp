@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
-
-GameScreen::GameScreen() {
+GameScreen::GameScreen(platform::Clock& clock) : clock_(clock) {
     highscores.setOwner(this);
     settings.resetToDefaults();
     settings.startFullscreen = false;
@@ -40,6 +38,6 @@ bool GameScreen::reloadIfEmpty() { return round.reloadIfEmpty(settings.magazineS
 void GameScreen::addScore(std::int32_t points) { round.addScore(points); }
 
 void GameScreen::resetRound() {
-    round.restartClock(platform::tickCount(), settings.roundMinutes, settings.roundSeconds);
+    round.restartClock(clock_.tickCount(), settings.roundMinutes, settings.roundSeconds);
     reloadIfEmpty();
 }

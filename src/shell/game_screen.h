@@ -5,6 +5,7 @@
 #include "display/font.h"
 #include "highscore/highscore_owner.h"
 #include "highscore/highscore_table.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "shell/credits_scroll.h"
 #include "shell/cursor_capture.h"
@@ -26,7 +27,9 @@ class SoundDevice;
 // keep between frames.
 class GameScreen final : public ScoreKeeper, public HighscoreOwner {
 public:
-    GameScreen();
+    // clock outlives the screen: the round, the table's curtain and the
+    // credits run by it.
+    explicit GameScreen(platform::Clock& clock);
     ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
@@ -85,4 +88,6 @@ public:
 
 private:
     void makeGreyTitle(platform::VideoDevice* device);
+
+    platform::Clock& clock_;
 };

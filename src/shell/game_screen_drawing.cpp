@@ -1,6 +1,5 @@
 #include "display/plain_surface.h"
 #include "highscore/credits.h"
-#include "platform/clock.h"
 #include "platform/game_error.h"
 #include "shell/game_screen.h"
 #include "shell/hud_text.h"
@@ -10,8 +9,7 @@ using platform::VideoDevice;
 using platform::VideoSurface;
 
 void GameScreen::drawPlaceholder(VideoSurface* target, const Rect* clip, const char* label, std::int32_t labelWidth) {
-    pictures.smallFont.drawText(target, clip, (settings.width - labelWidth) / 2, (settings.height - 16) / 2, label,
-                                false);
+    pictures.smallFont.drawText(target, clip, (settings.width - labelWidth) / 2, (settings.height - 16) / 2, label);
 }
 
 void GameScreen::drawTitle(VideoSurface* target, const Rect* clip, bool) {
@@ -31,7 +29,7 @@ void GameScreen::drawTitle(VideoSurface* target, const Rect* clip, bool) {
 }
 
 void GameScreen::drawHighscore(VideoSurface* target, const Rect* clip) {
-    highscores.draw(target, clip);
+    highscores.draw(target, clip, clock_);
     if (highscores.image.width() == 0 || highscores.image.height() == 0) {
         drawPlaceholder(target, clip, "Highscore   Hintergrund", 276);
     }
@@ -41,18 +39,18 @@ void GameScreen::drawEnd(VideoSurface* target, const Rect* clip) {
     Surface::fillGrey(target, clip);
     drawPlaceholder(target, clip, "Spielende   Hintergrund", 276);
     pictures.endImage.draw(target, clip, 0.0f, 0.0f, false, 100.0f);
-    const std::uint32_t d = credits.distance();
-    pictures.smallFont.drawText(target, clip, settings.width - static_cast<std::int32_t>(d), settings.height - 30,
-                                kCreditsText, true);
+    const std::uint32_t d = credits.distance(clock_);
+    pictures.smallFont.drawWobblingText(target, clip, settings.width - static_cast<std::int32_t>(d),
+                                        settings.height - 30, kCreditsText, clock_.tickCount());
 }
 
 void GameScreen::drawHud(VideoSurface* target, const Rect* clip) {
-    round.countDown(platform::tickCount());
+    round.countDown(clock_.tickCount());
     const std::int32_t width = settings.width;
-    pictures.smallFont.drawText(target, clip, 3, 6, "TIME:", false);
-    pictures.bigFont.drawText(target, clip, 65, 2, clockText(round.secondsLeft).c_str(), false);
-    pictures.smallFont.drawText(target, clip, width - 200, 6, "SCORE:", false);
-    pictures.bigFont.drawText(target, clip, width - 120, 2, scoreText(round.score).c_str(), false);
+    pictures.smallFont.drawText(target, clip, 3, 6, "TIME:");
+    pictures.bigFont.drawText(target, clip, 65, 2, clockText(round.secondsLeft).c_str());
+    pictures.smallFont.drawText(target, clip, width - 200, 6, "SCORE:");
+    pictures.bigFont.drawText(target, clip, width - 120, 2, scoreText(round.score).c_str());
     for (std::int32_t i = 0; i < round.shotsLeft; ++i) {
         const std::int32_t x = width - 45 - 25 * i;
         if (x < -25) break;  // the rest of a huge magazine lies off the picture

@@ -1,6 +1,5 @@
 #include "shell/keyboard.h"
 
-#include "platform/clock.h"
 #include "platform/messages.h"
 
 namespace {
@@ -36,7 +35,7 @@ void Keyboard::keyDown(std::int32_t key) {
     }
     KeyEntry entry;
     entry.down = true;
-    entry.pressTick = platform::tickCount();
+    entry.pressTick = clock_.tickCount();
     entry.key = key;
     entries_.push_back(entry);
 }
@@ -45,7 +44,7 @@ void Keyboard::keyUp(std::int32_t key) {
     for (KeyEntry& e : entries_) {
         if (e.key == key && e.down) {
             e.down = false;
-            e.releaseTick = platform::tickCount();
+            e.releaseTick = clock_.tickCount();
             return;
         }
     }
@@ -56,7 +55,7 @@ KeyEntry* Keyboard::nextKey() {
     // The entry accounted for longest ago, by age rather than by tick value, so
     // that a key held across the wrap of the tick counter keeps its turn. One
     // never asked comes first; the first in list order wins among equals.
-    const std::uint32_t now = platform::tickCount();
+    const std::uint32_t now = clock_.tickCount();
     KeyEntry* candidate = nullptr;
     std::uint32_t oldest = 0;
     for (KeyEntry& e : entries_) {

@@ -2,17 +2,13 @@
 
 #include <fstream>
 #include <sstream>
-#include <utility>
 
 #include "shell/startup.h"
 
 Program::Program(platform::Backend& backend)
     : backend_(backend),
-      session_(*backend.services().messages, *backend.services().windows, storeOf(backend)) {}
-
-Program::Program(platform::Backend& backend, replay::ReplaySession::Underneath underneath)
-    : backend_(backend),
-      session_(*backend.services().messages, *backend.services().windows, storeOf(backend), std::move(underneath)) {}
+      session_(*backend.services().messages, *backend.services().windows, storeOf(backend),
+               *backend.services().clock, *backend.services().random) {}
 
 Program::~Program() = default;
 
@@ -55,7 +51,9 @@ std::optional<int> Program::start(const ReplayRequest& request, const std::strin
     platform::Services services = backend_.services();
     services.messages = &session_.messages();
     services.store = &session_.store();
-    sound_.emplace(services.audio);
+    services.clock = &session_.clock();
+    services.random = &session_.random();
+    sound_.emplace(services.audio, *services.clock);
     game_.emplace(services, &*sound_);
     probe_.emplace(*game_);
     session_.setProbe(&*probe_);

@@ -24,9 +24,6 @@ class Program {
 public:
     // The backend outlives the program.
     explicit Program(platform::Backend& backend);
-    // underneath: the clock and sleep a recording or replay
-    // runs on, for programs on fakes.
-    Program(platform::Backend& backend, replay::ReplaySession::Underneath underneath);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

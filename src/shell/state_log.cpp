@@ -27,7 +27,7 @@ StateLog::Seen StateLog::Seen::of(const Game& game) {
 
 StateLog::StateLog(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
 
-void StateLog::afterFrame(const Game& game) { afterFrame(Seen::of(game), platform::tickCount()); }
+void StateLog::afterFrame(const Game& game) { afterFrame(Seen::of(game), game.clock().tickCount()); }
 
 void StateLog::afterFrame(const Seen& now, std::uint32_t tick) {
     ++frame_;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 // Where the player looks and points: the landscape's scroll position and the
 // mouse in client coordinates.
 struct View {
@@ -13,7 +15,7 @@ struct View {
     }
     // The mouse-edge step of a round's frame, by the time since the last one,
     // kept between 0 and maxScroll (a negative maxScroll wins).
-    void scrollAtEdge(std::int32_t width, std::int32_t maxScroll);
+    void scrollAtEdge(std::int32_t width, std::int32_t maxScroll, platform::Clock& clock);
 
     std::int32_t scrollX = 0;
     std::int32_t mouseX = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/audio_system.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "sound/sound_source.h"
 #include "sound/sound_source_factory.h"
@@ -15,7 +16,9 @@ class ArchiveStream;
 // the game runs without a word about it.
 class SoundDevice {
 public:
-    explicit SoundDevice(platform::AudioSystem* audio) : audio_(audio) {}
+    // clock: the game's, which the streams time their refills by; it
+    // outlives the device.
+    SoundDevice(platform::AudioSystem* audio, platform::Clock& clock) : audio_(audio), clock_(clock) {}
     ~SoundDevice() { release(); }
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
@@ -33,9 +36,11 @@ public:
                                                         bool globalFocus) const;
     // Effects are heard only while the game's window is in the foreground.
     void setForeground(bool foreground);
+    platform::Clock& clock() const { return clock_; }
 
 private:
     platform::AudioSystem* audio_;
+    platform::Clock& clock_;
     bool opened_ = false;
     std::unique_ptr<SoundSourceFactory> factory_;
 };

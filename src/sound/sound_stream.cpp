@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/clock.h"
 #include "sound/buffer_lock.h"
 #include "sound/sound_device.h"
 
@@ -78,7 +77,7 @@ bool SoundStream::prefill() {
 bool SoundStream::start(bool loop) {
     if (!buffer_ || !source_) return false;
     looping_ = loop;
-    lastUpdateTick_ = platform::tickCount();
+    lastUpdateTick_ = device_->clock().tickCount();
     if (loop) {
         source_->prefetch(bufferBytes_, true);
         // Right after opening or seeking the data ends inside the ring: the
@@ -118,7 +117,7 @@ bool SoundStream::stop() {
 
 void SoundStream::update() {
     if (!source_ || !buffer_) return;
-    const std::uint32_t now = platform::tickCount();
+    const std::uint32_t now = device_->clock().tickCount();
     const std::uint32_t ringMs = static_cast<std::uint32_t>(std::uint64_t{bufferBytes_} * 1000 / bytesPerSecond_);
     const std::uint32_t since = now - lastUpdateTick_;
     lastUpdateTick_ = now;

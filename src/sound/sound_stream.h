@@ -25,7 +25,8 @@ public:
 
     // False only without a stream; a record that makes no sound leaves the
     // stream Empty and silent. The device makes the ring, now and after a
-    // seek, and must outlive the stream's use.
+    // seek, gives the clock the refills are timed by, and must outlive the
+    // stream's use.
     bool open(ArchiveStream* stream, const SoundDevice* device);
     void openSource(std::unique_ptr<SoundSource> source, const SoundDevice* device);
     bool play();

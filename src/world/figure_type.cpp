@@ -2,7 +2,6 @@
 
 #include "archive/archive_stream.h"
 #include "archive/data_format.h"
-#include "platform/clock.h"
 #include "platform/game_error.h"
 #include "world/record_fields.h"
 
@@ -13,7 +12,7 @@ constexpr std::int32_t kParameterRecordSize = 45;
 
 }  // namespace
 
-FigureType::FigureType() : lastSpawnTick(platform::tickCount()) {}
+FigureType::FigureType(std::uint32_t now) : lastSpawnTick(now) {}
 
 bool FigureType::load(ArchiveStream* stream, platform::VideoDevice* device, const SoundDevice* soundDevice) {
     if (!stream) return false;

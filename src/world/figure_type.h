@@ -12,7 +12,8 @@ class ArchiveStream;
 
 // How figures of one kind look, sound, move, score and die.
 struct FigureType {
-    FigureType();
+    // now: the tick the type is made at, where its spawn clock starts.
+    explicit FigureType(std::uint32_t now);
     FigureType(const FigureType&) = delete;
     FigureType& operator=(const FigureType&) = delete;
 

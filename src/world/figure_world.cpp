@@ -46,7 +46,7 @@ void FigureWorld::loadTypes(ArchiveStream& stream, platform::VideoDevice* device
     // does not back (a forged entry size, deflated padding) fails at the end
     // of the data instead of making millions of types first.
     for (std::uint32_t i = 0; i < n; ++i) {
-        types_.push_back(std::make_unique<FigureType>());
+        types_.push_back(std::make_unique<FigureType>(clock_.tickCount()));
         if (!types_.back()->load(&stream, device, sound)) throw GameError();
     }
 }

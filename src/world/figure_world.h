@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/random_source.h"
 #include "platform/video_system.h"
 #include "world/figure_animation.h"
 #include "world/figure_type.h"
@@ -20,7 +22,8 @@ class Font;
 // effects and score popups of a round, all loaded from the figure file.
 class FigureWorld {
 public:
-    FigureWorld() = default;
+    // clock and random outlive the world: figures are timed and placed by them.
+    FigureWorld(platform::Clock& clock, platform::RandomSource& random) : clock_(clock), random_(random) {}
     FigureWorld(const FigureWorld&) = delete;
     FigureWorld& operator=(const FigureWorld&) = delete;
 
@@ -84,6 +87,15 @@ private:
     void loadAnimations(ArchiveStream& stream, platform::VideoDevice* device);
     void buildMirroredLooks(platform::VideoDevice* device);
 
+    // A random number below n (the spread of a place, a speed, a chance).
+    std::int32_t randomBelow(std::int32_t n) { return random_.draw() % n; }
+    // base plus a random spread s: base - s/2 up to base + s - 1 - s/2, never below 0.
+    std::int32_t spreadAround(std::int32_t base, std::int32_t s);
+    Figure newFigure(std::int32_t startX);
+    void setSpeedAndHeight(Figure& figure, const FigureType& type);
+
+    platform::Clock& clock_;
+    platform::RandomSource& random_;
     std::vector<std::unique_ptr<FigureAnimation>> animations_;
     std::vector<std::unique_ptr<FigureType>> types_;
     std::int32_t declaredTypeCount_ = 0;

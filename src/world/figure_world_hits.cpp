@@ -2,8 +2,6 @@
 #include <cstdio>
 
 #include "display/font.h"
-#include "platform/clock.h"
-#include "platform/random.h"
 #include "world/figure_path.h"
 #include "world/figure_world.h"
 
@@ -40,10 +38,10 @@ bool FigureWorld::hitLayer(std::int32_t layer, std::int32_t x, std::int32_t y, s
 void FigureWorld::applyHit(FigureType& type, std::list<Figure>::iterator figure, std::int32_t layer,
                            ScoreKeeper& screen) {
     if (figure->hitPoints <= 1) {
-        const std::uint32_t now = platform::tickCount();
+        const std::uint32_t now = clock_.tickCount();
         ScorePopup popup;
         popup.stepTick = now;
-        popup.stepInterval = 4 + platform::randomNumber() % 9;
+        popup.stepInterval = 4 + random_.draw() % 9;
         popup.x = figure->worldX;
         popup.y = figure->drawnY;
         popup.points = type.points;
@@ -79,7 +77,7 @@ void FigureWorld::drawEffects(platform::VideoSurface* target, platform::Rect* re
                               std::int32_t layer) {
     if (target == nullptr || rect == nullptr) return;
     for (auto it = effects_.begin(); it != effects_.end();) {
-        const std::uint32_t e = platform::tickCount() - it->startTick;
+        const std::uint32_t e = clock_.tickCount() - it->startTick;
         if (e >= static_cast<std::uint32_t>(it->animation->totalDuration())) {
             it = effects_.erase(it);
             continue;
@@ -98,7 +96,7 @@ void FigureWorld::drawPopups(platform::VideoSurface* target, platform::Rect* rec
     for (auto it = popups_.begin(); it != popups_.end();) {
         // Stepped in every layer pass, so a popup rises at its own pace
         // whatever layer it is drawn in.
-        const std::uint32_t elapsed = platform::tickCount() - it->stepTick;
+        const std::uint32_t elapsed = clock_.tickCount() - it->stepTick;
         if (elapsed > static_cast<std::uint32_t>(it->stepInterval)) {
             it->y -= 1;
             it->stepTick += static_cast<std::uint32_t>(it->stepInterval);
@@ -111,7 +109,7 @@ void FigureWorld::drawPopups(platform::VideoSurface* target, platform::Rect* rec
             char text[16];
             std::snprintf(text, sizeof text, "%d", it->points);
             const std::int32_t sx = figurepath::screenX(it->x, scroll, factor);
-            font.drawText(target, rect, sx - font.textWidth(text) / 2, it->y, text, false);
+            font.drawText(target, rect, sx - font.textWidth(text) / 2, it->y, text);
         }
         ++it;
     }

@@ -1,8 +1,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "platform/clock.h"
-#include "platform/random.h"
 #include "world/figure_path.h"
 #include "world/figure_world.h"
 
@@ -14,30 +12,6 @@ constexpr std::int32_t kBoundMargin = 200;
 constexpr std::int32_t kLeftStartX = -150;
 constexpr std::int32_t kTopBound = -200;
 constexpr std::int32_t kBottomBound = 680;
-
-std::int32_t randomBelow(std::int32_t n) { return platform::randomNumber() % n; }
-
-// base plus a random spread s: base - s/2 up to base + s - 1 - s/2, never below 0.
-std::int32_t spreadAround(std::int32_t base, std::int32_t s) {
-    std::int64_t value = base;
-    if (s != 0) value += static_cast<std::int64_t>(randomBelow(s)) - s / 2;
-    return value < 0 ? 0 : figurepath::narrow(value);
-}
-
-// The start jitter draws a random number before the tick is read.
-Figure newFigure(std::int32_t startX) {
-    Figure figure;
-    figure.startX = startX;
-    figure.animationStart = platform::tickCount();
-    const auto jitter = static_cast<std::uint32_t>(randomBelow(10));
-    figure.motionStart = jitter + platform::tickCount();
-    return figure;
-}
-
-void setSpeedAndHeight(Figure& figure, const FigureType& type) {
-    figure.speed = spreadAround(type.baseSpeed, type.speedSpread);
-    figure.homeY = spreadAround(type.baseY, type.ySpread);
-}
 
 std::int32_t figureLimit(const FigureType& type) {
     return type.maxCount < FigureWorld::kMostFiguresPerType ? type.maxCount : FigureWorld::kMostFiguresPerType;
@@ -53,10 +27,31 @@ std::int32_t countOf(const FigureType& type) { return static_cast<std::int32_t>(
 
 }  // namespace
 
+std::int32_t FigureWorld::spreadAround(std::int32_t base, std::int32_t s) {
+    std::int64_t value = base;
+    if (s != 0) value += static_cast<std::int64_t>(randomBelow(s)) - s / 2;
+    return value < 0 ? 0 : figurepath::narrow(value);
+}
+
+// The start jitter draws a random number before the tick is read.
+Figure FigureWorld::newFigure(std::int32_t startX) {
+    Figure figure;
+    figure.startX = startX;
+    figure.animationStart = clock_.tickCount();
+    const auto jitter = static_cast<std::uint32_t>(randomBelow(10));
+    figure.motionStart = jitter + clock_.tickCount();
+    return figure;
+}
+
+void FigureWorld::setSpeedAndHeight(Figure& figure, const FigureType& type) {
+    figure.speed = spreadAround(type.baseSpeed, type.speedSpread);
+    figure.homeY = spreadAround(type.baseY, type.ySpread);
+}
+
 void FigureWorld::startRound() {
     popups_.clear();
     for (const auto& type : types_) {
-        type->lastSpawnTick = platform::tickCount();
+        type->lastSpawnTick = clock_.tickCount();
         type->figures.clear();
     }
     for (const auto& type : types_) {
@@ -67,7 +62,7 @@ void FigureWorld::startRound() {
             setSpeedAndHeight(figure, *type);
             type->figures.push_back(figure);
         }
-        type->lastSpawnTick = platform::tickCount();
+        type->lastSpawnTick = clock_.tickCount();
     }
 }
 

@@ -12,6 +12,8 @@
 #include "image/image_records.h"
 #include "display/surface.h"
 #include "fakes/headless_video.h"
+#include "fakes/manual_clock.h"
+#include "fakes/scripted_random.h"
 #include "world/figure_world.h"
 #include "world/parallax_background.h"
 
@@ -100,7 +102,9 @@ TEST_F(GameReaders, WorldAndLandscapeLoadFromTheShippedFiles) {
     stream_->closeEntry();
 
     ASSERT_TRUE(stream_->openEntry(dataformat::kFiguresFile));
-    FigureWorld world;
+    ManualClock clock;
+    ScriptedRandom random;
+    FigureWorld world(clock, random);
     ASSERT_TRUE(world.load(stream_.get(), device_.get()));
     ASSERT_EQ(world.typeCount(), 15);
     EXPECT_EQ(world.animationCount(), 15);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "display/recording_target.h"
-#include "fakes/manual_clock.h"
 #include "platform/sdl/sdl_video_offscreen_device.h"
 
 namespace {
@@ -36,7 +35,7 @@ TEST_F(FontTest, TextWidthCountsAdvances) {
 
 TEST_F(FontTest, PenMovesBySpaceAdvanceForCharactersWithoutGlyph) {
     RecordingTarget target;
-    small_.drawText(&target, &kClip, 10, 40, "A\xE4\xFC" "B C", false);
+    small_.drawText(&target, &kClip, 10, 40, "A\xE4\xFC" "B C");
     ASSERT_EQ(target.transfers.size(), 3u);
     EXPECT_EQ(target.transfers[0].dest.left, 10);
     EXPECT_EQ(target.transfers[1].dest.left, 10 + 12 + 5 + 5);
@@ -51,10 +50,10 @@ TEST_F(FontTest, PenMovesBySpaceAdvanceForCharactersWithoutGlyph) {
 
 TEST_F(FontTest, BarAndDashLieBelowTheSmallSheet) {
     RecordingTarget target;
-    small_.drawText(&target, &kClip, 0, 0, "-|z", false);
+    small_.drawText(&target, &kClip, 0, 0, "-|z");
     ASSERT_EQ(target.transfers.size(), 1u);
     EXPECT_EQ(target.transfers[0].dest.left, 24);
-    big_.drawText(&target, &kClip, 0, 100, "-|", false);
+    big_.drawText(&target, &kClip, 0, 100, "-|");
     EXPECT_EQ(target.transfers.size(), 3u);
     EXPECT_FALSE(small_.drawGlyph(&target, &kClip, 0, 0, ' '));
     EXPECT_TRUE(small_.drawGlyph(nullptr, &kClip, 0, 0, 'A'));
@@ -72,11 +71,10 @@ TEST_F(FontTest, WobbleStaysInItsBandAndRepeatsAlongTheText) {
     EXPECT_EQ(Font::wobbleOffset(0xFFFFFFF0u, 10), Font::wobbleOffset(34u, 0));
     EXPECT_EQ(Font::wobbleOffset(0xFFFFFFF0u, 10), 11);
 
-    ManualClock clock(123456);
     RecordingTarget target;
     // 12 + 43 spaces of 5 + 12 + 12 puts the fourth glyph 251 pixels behind the first.
     const std::string text = "A" + std::string(43, ' ') + "AAA";
-    small_.drawText(&target, &kClip, 20, 100, text.c_str(), true);
+    small_.drawWobblingText(&target, &kClip, 20, 100, text.c_str(), 123456);
     ASSERT_EQ(target.transfers.size(), 4u);
     EXPECT_EQ(target.transfers[3].dest.left - target.transfers[0].dest.left, 251);
     EXPECT_LE(std::abs(target.transfers[3].dest.top - target.transfers[0].dest.top), 1);

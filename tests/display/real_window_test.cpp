@@ -17,7 +17,7 @@
 
 #include "display/display.h"
 #include "display/surface.h"
-#include "platform/clock.h"
+#include "platform/system_clock.h"
 #include "platform/sdl/sdl_video_system.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/sdl/viewport.h"
@@ -120,8 +120,9 @@ protected:
     // Runs frames for a while: the message queue, the fit, the picture, the
     // crosshair, present, and the game loop's 1 ms sleep.
     void runFrames(Display& display, Surface& picture, Surface& cursor, std::uint32_t milliseconds, int* frames) {
-        const std::uint32_t start = platform::tickCount();
-        while (platform::tickCount() - start < milliseconds) {
+        platform::SystemClock clock;
+        const std::uint32_t start = clock.tickCount();
+        while (clock.tickCount() - start < milliseconds) {
             while (windows_.peekMessage()) {
                 platform::Message m;
                 if (!windows_.getMessage(m)) break;
@@ -136,7 +137,7 @@ protected:
             }
             display.present();
             if (frames) ++*frames;
-            platform::sleepMs(1);
+            clock.sleep(1);
         }
     }
 

@@ -7,12 +7,15 @@
 #include "fakes/manual_clock.h"
 #include "fakes/scripted_window_system.h"
 #include "platform/backend.h"
+#include "platform/forwarding_random_source.h"
 #include "platform/key_value_store.h"
+#include "platform/sequence_random_source.h"
 
 // A platform of fakes for the real Program: a manual clock, scripted window
 // messages, a video library without a screen and a hand-driven sound output.
-// The store is whatever the test sets (none by default); what the program
-// tells is kept.
+// The draws are the game's own sequence, unless a test puts a source of its
+// own in front (random.setInner). The store is whatever the test sets (none
+// by default); what the program tells is kept.
 class FakeBackend : public platform::Backend {
 public:
     explicit FakeBackend(const platform::PixelFormat& format = platform::kFormat565,
@@ -26,6 +29,8 @@ public:
         s.video = &video;
         s.audio = silent ? nullptr : &audio;
         s.store = keyValueStore;
+        s.clock = &clock;
+        s.random = &random;
         return s;
     }
     std::string ownPath() override { return programPath; }
@@ -35,6 +40,8 @@ public:
     void print(const std::string& text) override { printed += text; }
 
     ManualClock clock;
+    platform::SequenceRandomSource sequence;
+    platform::ForwardingRandomSource random{sequence};
     ScriptedWindowSystem windows;
     HeadlessVideo video;
     HandMixedAudio audio;

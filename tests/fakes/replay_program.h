@@ -14,20 +14,14 @@
 // game talks to a replay session in front of scripted window messages and a
 // temporary store. The clock is a manual one, and nothing really sleeps.
 struct ReplayProgram : FakeBackend {
-    ReplayProgram() : program(*this, underneath()) {
+    ReplayProgram() : program(withStore()) {
         // Only the script ends a recorded game, and nothing ends a replay but the file.
         windows.emptyPeeksBeforeClose = 1 << 30;
     }
 
-    replay::ReplaySession::Underneath underneath() {
+    FakeBackend& withStore() {
         keyValueStore = &temporaryStore.store;
-        replay::ReplaySession::Underneath u;
-        u.clock = [this] { return clock.now(); };
-        u.sleep = [this](std::uint32_t ms) {
-            slept += ms;
-            clock.advance(ms);
-        };
-        return u;
+        return *this;
     }
 
     // What main does after the options: the session and the game on the program at programPath.
@@ -38,10 +32,12 @@ struct ReplayProgram : FakeBackend {
 
     Game& game() { return program.game(); }
     Application& app() { return program.application(); }
+    // Milliseconds slept on the manual clock: in a replay, whose clock for
+    // the game sleeps nothing, the time the replay waited to keep its pace.
+    std::uint64_t slept() const { return clock.slept(); }
     // What the program said went wrong.
     const std::string& err() const { return told.problems; }
 
-    std::uint64_t slept = 0;  // milliseconds the session really waited
     TemporaryStore temporaryStore;
     Program program;
 };

@@ -14,9 +14,9 @@
 #include "display/surface.h"
 #include "fakes/archive_builder.h"
 #include "fakes/manual_clock.h"
+#include "fakes/scripted_random.h"
 #include "image/picture_limits.h"
 #include "platform/game_error.h"
-#include "platform/random.h"
 #include "platform/sdl/sdl_video_offscreen_device.h"
 #include "platform/video_system.h"
 #include "shell/game_screen.h"
@@ -93,6 +93,12 @@ Bytes programWith(const std::uint8_t* data, std::size_t size) {
     return out;
 }
 
+// The clock every loader's game parts run on; only the figures move it.
+ManualClock& fuzzClock() {
+    static ManualClock clock(1000);
+    return clock;
+}
+
 struct Scene {
     std::unique_ptr<platform::VideoDevice> device = platform::createOffscreenDevice(platform::kFormat565);
     std::unique_ptr<platform::VideoSurface> target = device->createSurface(640, 480);
@@ -106,7 +112,7 @@ Scene& scene() {
 
 void loadSettingsAndScreens(ArchiveStream& stream) {
     Scene& s = scene();
-    GameScreen screen;
+    GameScreen screen(fuzzClock());
     screen.loadSoundsAndSettings(&stream, nullptr);  // sound records have a target of their own
     screen.resetRound();
     screen.drawHud(s.target.get(), &s.clip);
@@ -146,16 +152,17 @@ public:
 
 // Loads the figures, then plays a short round with them: frames of every
 // layer across the landscape and shots into every layer.
-void loadFigures(ArchiveStream& stream, ManualClock& clock) {
+void loadFigures(ArchiveStream& stream) {
     Scene& s = scene();
-    FigureWorld world;
-    if (!world.load(&stream, s.device.get())) return;
+    ManualClock& clock = fuzzClock();
     // The same draws for every run of an input, so a finding replays.
     std::uint32_t seed = 1;
-    platform::setRandomSource([&seed] {
+    ScriptedRandom random([&seed] {
         seed = seed * 1103515245u + 12345u;
         return static_cast<std::int32_t>((seed >> 16) & 0x7FFF);
     });
+    FigureWorld world(clock, random);
+    if (!world.load(&stream, s.device.get())) return;
     world.startRound();
     Font font;
     Score score;
@@ -171,23 +178,22 @@ void loadFigures(ArchiveStream& stream, ManualClock& clock) {
             if (world.hitLayer(layer, (frame * 53) % 640, (frame * 31) % 480, 0, 0, frame % 7 - 1, score)) break;
         }
     }
-    platform::setRandomSource({});
 }
 
 void loadFonts(ArchiveStream& stream) {
     Scene& s = scene();
-    GameScreen screen;
+    GameScreen screen(fuzzClock());
     screen.loadBigFont(&stream, s.device.get());
     stream.closeEntry();
     if (!stream.openEntry(kEntry)) return;
     screen.loadSmallFont(&stream, s.device.get());
-    screen.pictures.bigFont.drawText(s.target.get(), &s.clip, -5, 3, "SCORE: 0123456789 -|", false);
-    screen.pictures.smallFont.drawText(s.target.get(), &s.clip, 600, 470, "Abc xyz", true);
+    screen.pictures.bigFont.drawText(s.target.get(), &s.clip, -5, 3, "SCORE: 0123456789 -|");
+    screen.pictures.smallFont.drawWobblingText(s.target.get(), &s.clip, 600, 470, "Abc xyz", 123456);
 }
 
 void loadPictures(ArchiveStream& stream) {
     Scene& s = scene();
-    GameScreen screen;
+    GameScreen screen(fuzzClock());
     screen.loadAmmoIcon(&stream, s.device.get());
     stream.closeEntry();
     if (!stream.openEntry(kEntry)) return;
@@ -205,7 +211,6 @@ const char* loaderName(int selector) {
 
 void fuzzLoader(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return;
-    static ManualClock clock(1000);
     const int selector = data[0] % kLoaderCount;
     Bytes program = programWith(data + 1, size - 1);
     program.push_back(0);
@@ -226,7 +231,7 @@ void fuzzLoader(const std::uint8_t* data, std::size_t size) {
             switch (selector) {
                 case 0: loadSettingsAndScreens(*stream); break;
                 case 1: loadLandscape(*stream); break;
-                case 2: loadFigures(*stream, clock); break;
+                case 2: loadFigures(*stream); break;
                 case 3: loadFonts(*stream); break;
                 default: loadPictures(*stream); break;
             }

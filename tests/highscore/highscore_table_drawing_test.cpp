@@ -42,7 +42,7 @@ protected:
     std::map<std::int32_t, Line> drawUncovered() {
         table.revealX = 630;
         RecordingTarget target;
-        table.draw(&target, &kClip);
+        table.draw(&target, &kClip, clock);
         std::map<std::int32_t, Line> lines;
         for (const auto& t : target.transfers) {
             Line& line = lines[t.dest.top];
@@ -74,7 +74,7 @@ TEST_F(HighscoreDrawingTest, RowsStandUnderTheTitleWithScoresRightAligned) {
     table.scores[0] = 12345;
     table.scores[1] = 7;
     RecordingTarget target;
-    table.draw(&target, &kClip);
+    table.draw(&target, &kClip, clock);
     std::map<std::int32_t, std::int32_t> lastGlyph;
     for (const auto& t : target.transfers) lastGlyph[t.dest.top] = std::max(lastGlyph[t.dest.top], t.dest.left);
     EXPECT_EQ(lastGlyph[80], 640 - 40 - kAdvance);
@@ -84,7 +84,7 @@ TEST_F(HighscoreDrawingTest, RowsStandUnderTheTitleWithScoresRightAligned) {
 TEST_F(HighscoreDrawingTest, TheOfferIsMadeOnceOnTheFirstUncoveredFrame) {
     table.newScore = 950;
     RecordingTarget covered;
-    table.draw(&covered, &kClip);
+    table.draw(&covered, &kClip, clock);
     EXPECT_EQ(table.editRow, -1) << "no offer while the curtain covers the table";
     drawUncovered();
     drawUncovered();
@@ -122,7 +122,7 @@ TEST_F(HighscoreDrawingTest, TheNewScoreAndTheCursorBlinkTogether) {
         EXPECT_EQ(lines[440].x, 320 - 3 * kAdvance / 2);
         // "A b" is 18 + 10 + 18 wide; the cursor stands right behind it.
         RecordingTarget target;
-        table.draw(&target, &kClip);
+        table.draw(&target, &kClip, clock);
         bool cursorSeen = false;
         for (const auto& t : target.transfers) {
             if (glyphAt(t.source) != '|') continue;
@@ -139,13 +139,13 @@ TEST_F(HighscoreDrawingTest, TheFirstNineFramesShowTheCapturedPicture) {
     const platform::Rect clip{0, 0, 320, 240};
     for (int frame = 1; frame <= 9; ++frame) {
         RecordingTarget target;
-        table.draw(&target, &clip);
+        table.draw(&target, &clip, clock);
         ASSERT_EQ(target.transfers.size(), 1u) << frame;
         EXPECT_TRUE(target.transfers[0].dest == clip);
         EXPECT_TRUE(target.transfers[0].source == clip);
     }
     RecordingTarget tenth;
-    table.draw(&tenth, &clip);
+    table.draw(&tenth, &clip, clock);
     EXPECT_TRUE(tenth.transfers.empty()) << "the curtain starts; its first column has not moved yet";
     EXPECT_EQ(table.revealStart, 600u);
 }
@@ -157,7 +157,7 @@ TEST_F(HighscoreDrawingTest, TheCurtainUncoversTheTableAlsoAcrossTheTickWrap) {
         std::int32_t frames = 0;
         while (!table.isUncovered() && frames < 400) {
             RecordingTarget target;
-            table.draw(&target, &kClip);
+            table.draw(&target, &kClip, clock);
             clock.advance(16);
             ++frames;
         }

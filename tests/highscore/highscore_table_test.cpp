@@ -88,16 +88,16 @@ TEST_F(HighscoreTableTest, TheCurtainUncoversTheTableAfterAboutTwoAndAHalfSecond
     auto device = platform::createOffscreenDevice(platform::kFormat565);
     auto target = device->createSurface(640, 480);
     const platform::Rect clip{0, 0, 640, 480};
-    for (int i = 0; i < 9; ++i) table.draw(target.get(), &clip);
+    for (int i = 0; i < 9; ++i) table.draw(target.get(), &clip, clock);
     EXPECT_EQ(table.revealStart, 0u) << "the kept picture stays for nine frames";
-    table.draw(target.get(), &clip);
+    table.draw(target.get(), &clip, clock);
     EXPECT_EQ(table.revealStart, 50000u);
     // Frames every 16 ms: each column sinks to the bottom after about 1.26 s,
     // and each starts 20 ms after its left neighbour.
     std::uint32_t firstOpen = 0;
     while (!table.isUncovered() && clock.now() - 50000u < 5000u) {
         clock.advance(16);
-        table.draw(target.get(), &clip);
+        table.draw(target.get(), &clip, clock);
         if (firstOpen == 0 && table.revealX >= 0) firstOpen = clock.now() - 50000u;
     }
     EXPECT_GE(firstOpen, 1200u);

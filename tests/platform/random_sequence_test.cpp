@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/random.h"
 #include "platform/random_sequence.h"
+#include "platform/sequence_random_source.h"
 
 namespace {
 
@@ -51,10 +51,15 @@ TEST(RandomSequence, SeedingStartsTheSequenceOverWhereverItStands) {
     }
 }
 
-TEST(RandomSequence, TheGamesDrawIsTheUnseededSequence) {
-    // Nothing in this test program draws before this test does.
+// What a backend hands the game: the unseeded sequence, and a seed starts it
+// over wherever it stands.
+TEST(RandomSequence, TheBackendsSourceDrawsTheSequence) {
+    platform::SequenceRandomSource source;
     platform::RandomSequence expected;
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(platform::systemRandomNumber(), expected.next()) << "draw " << i;
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(source.draw(), expected.next()) << "draw " << i;
+    source.seed(0);
+    EXPECT_EQ((std::vector<std::int32_t>{source.draw(), source.draw(), source.draw()}),
+              (std::vector<std::int32_t>{38, 7719, 21238}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fakes/manual_clock.h"
+#include "fakes/scripted_random.h"
 #include "fakes/scripted_window_system.h"
 #include "fakes/temporary_store.h"
 #include "replay/replay_reader.h"
@@ -369,8 +370,9 @@ TEST(ReplayFile, DamagedVersion3FilesAreRefused) {
 TEST(ReplayFile, ARefusedFileEndsTheProgramWithTwo) {
     TemporaryStore folder;
     ManualClock clock;
+    ScriptedRandom random;
     ScriptedWindowSystem windows;
-    ReplaySession session(windows, windows, folder.store);
+    ReplaySession session(windows, windows, folder.store, clock, random);
     const std::string path = folder.folder + "/damaged.rec";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

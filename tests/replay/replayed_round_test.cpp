@@ -420,8 +420,8 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         const Observed paced = run.play(request, *program_);
         EXPECT_EQ(paced.frames, recorded.frames);
         // All of the recorded time but the loading, which runs before the loop.
-        EXPECT_LE(run.slept, recordedSpan);
-        EXPECT_GE(run.slept + 300, recordedSpan);
+        EXPECT_LE(run.slept(), recordedSpan);
+        EXPECT_GE(run.slept() + 300, recordedSpan);
     }
     {
         // The viewer's window wants painting during the replay: it is painted

@@ -2,6 +2,9 @@
 
 #include "fake_program.h"
 #include "platform/message_box.h"
+#include "platform/random_sequence.h"
+#include "platform/random_source.h"
+#include "replay/replay_event.h"
 
 using namespace platform;
 
@@ -31,6 +34,16 @@ TEST_F(EntryTest, AModeSwitchRebuildsTheDisplay) {
     EXPECT_EQ(app.winMain("\"/nowhere/shooter\""), 0);
     EXPECT_TRUE(game.mainWindow.fullscreen);
     EXPECT_EQ(video.devicesCreated(), 2);
+}
+
+// Neither recording nor replaying, a seed (the shared board's) starts the
+// game's own draws over at once, cut to 31 bits.
+TEST_F(EntryTest, ASeedWithoutARecordingStartsTheGamesDrawsOver) {
+    platform::RandomSource& draws = *game.services().random;
+    for (int i = 0; i < 5; ++i) draws.draw();
+    program.reseed(replay::Reseed{0x80000000u | 12345u, "ticket"});
+    platform::RandomSequence expected(12345u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(draws.draw(), expected.next()) << "draw " << i;
 }
 
 TEST(Entry, WithoutAVideoLibraryTheProgramTellsWhyAndEnds) {

@@ -188,7 +188,8 @@ TEST_F(LoadedGameTest, EffectsAreHeardOnlyWhileTheWindowIsInTheForeground) {
 TEST(SettingsRecord, ASizeFromARecordCutShortIsRefusedToo) {
     const auto data = fixture::singleEntry(dataformat::kStuffFile, fixture::record(dataformat::tag::kSettings, fixture::u32le(0x80000000u)));
     ASSERT_TRUE(data->stream() && data->stream()->openEntry(dataformat::kStuffFile));
-    GameScreen screen;
+    ManualClock clock;
+    GameScreen screen(clock);
     EXPECT_FALSE(screen.loadSoundsAndSettings(data->stream(), nullptr));
     EXPECT_EQ(screen.settings.width, 640);
     EXPECT_EQ(screen.settings.height, 480);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "loaded_game.h"
-#include "platform/random.h"
+#include "fakes/scripted_random.h"
 #include "round_data.h"
 #include "shell/edge_scroll.h"
 
@@ -17,13 +17,8 @@ namespace {
 // sequence of random numbers.
 class RoundTest : public LoadedGameTest {
 protected:
-    RoundTest() {
-        platform::setRandomSource([this] {
-            seed_ = seed_ * 1103515245u + 12345u;
-            return static_cast<std::int32_t>((seed_ >> 16) & 0x7FFF);
-        });
-    }
-    ~RoundTest() override { platform::setRandomSource({}); }
+    RoundTest() { random.setInner(draws_); }
+    ~RoundTest() override { random.setInner(sequence); }
 
     MessageResult send(std::uint32_t id, std::int32_t x, std::int32_t y) {
         return app.windowProcedure(game.mainWindow.window, id, 0, pointParam(x, y));
@@ -79,6 +74,10 @@ protected:
 
 private:
     std::uint32_t seed_ = 7;
+    ScriptedRandom draws_{[this] {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return static_cast<std::int32_t>((seed_ >> 16) & 0x7FFF);
+    }};
 };
 
 struct Seen {

@@ -15,7 +15,7 @@
 #include "fakes/fake_backend.h"
 #include "fakes/heap_use.h"
 #include "fakes/temporary_store.h"
-#include "platform/random.h"
+#include "fakes/scripted_random.h"
 #include "shell/application.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
@@ -44,13 +44,8 @@ struct SoakProgram : SoakBackend {
 
 class Soak : public ::testing::Test, protected SoakProgram {
 protected:
-    Soak() {
-        setRandomSource([this] {
-            seed_ = seed_ * 1103515245u + 12345u;
-            return static_cast<std::int32_t>((seed_ >> 16) & 0x7FFF);
-        });
-    }
-    ~Soak() override { setRandomSource({}); }
+    Soak() { random.setInner(draws_); }
+    ~Soak() override { random.setInner(sequence); }
 
     void send(std::uint32_t id, WParam wParam = 0, LParam lParam = 0) {
         app.windowProcedure(game.mainWindow.window, id, wParam, lParam);
@@ -127,6 +122,10 @@ protected:
     }
 
     std::uint32_t seed_ = 11;
+    ScriptedRandom draws_{[this] {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return static_cast<std::int32_t>((seed_ >> 16) & 0x7FFF);
+    }};
     int namesTyped = 0;
 };
 

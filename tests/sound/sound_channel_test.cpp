@@ -32,7 +32,7 @@ protected:
     std::vector<std::int16_t>& captured() { return out.audio.captured; }
 
     ManualClock clock;
-    HandSoundDevice out;
+    HandSoundDevice out{clock};
     const Bytes record = fixture::oggSound(4410);  // 100 ms, "Length: 100"
     const std::vector<std::int16_t> whole = fixture::decodeWhole(record);
 };
@@ -99,7 +99,7 @@ TEST_F(ChannelTest, WithoutAWorkingDeviceEveryChannelStaysSilentAndHarmless) {
         HandMixedAudio audio;
         audio.failOpen = c.failOpen;
         audio.failFormat = c.failFormat;
-        SoundDevice device(c.noAudio ? nullptr : &audio);
+        SoundDevice device(c.noAudio ? nullptr : &audio, clock);
         EXPECT_EQ(device.initialize(1), !c.failOpen && !c.failFormat && !c.noAudio) << c.what;
         if (c.released) device.release();
         RecordStream stream(record);

@@ -8,6 +8,7 @@
 #include "fakes/archive_builder.h"
 #include "fakes/hand_mixed_audio.h"
 #include "fakes/ogg_fixture.h"
+#include "platform/clock.h"
 #include "sound/sound_device.h"
 
 // A sound record in an archive entry, with the stream standing at its payload
@@ -26,9 +27,10 @@ private:
     bool ok_ = false;
 };
 
-// The game's sound device on the hand-driven mixer, initialised.
+// The game's sound device on the hand-driven mixer, initialised, with the
+// clock its streams are timed by.
 struct HandSoundDevice {
-    HandSoundDevice() { device.initialize(1); }
+    explicit HandSoundDevice(platform::Clock& clock) : device(&audio, clock) { device.initialize(1); }
     HandMixedAudio audio;
-    SoundDevice device{&audio};
+    SoundDevice device;
 };

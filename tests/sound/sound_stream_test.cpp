@@ -65,7 +65,7 @@ protected:
     }
 
     ManualClock clock;
-    HandSoundDevice out;
+    HandSoundDevice out{clock};
     SoundStream stream;
 };
 
@@ -192,7 +192,7 @@ TEST_F(StreamRig, AfterAStallLongerThanTheRingTheMusicGoesOnWhereItHadGot) {
 TEST_F(StreamRig, WithoutASourceEverythingIsSilentAndHarmless) {
     HandMixedAudio failing;
     failing.failOpen = true;
-    SoundDevice none(&failing);
+    SoundDevice none(&failing, clock);
     none.initialize(1);
     const Bytes record = fixture::oggSound(3000);
     const SoundDevice* devices[] = {nullptr, &none};

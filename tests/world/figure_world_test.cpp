@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/manual_clock.h"
+#include "fakes/scripted_random.h"
 #include "world_fixture.h"
 
 namespace {
@@ -46,8 +47,9 @@ protected:
     }
 
     ManualClock clock_{5000};
+    ScriptedRandom random_;
     std::unique_ptr<platform::VideoDevice> device_ = platform::createOffscreenDevice(platform::kFormat565);
-    FigureWorld world_;
+    FigureWorld world_{clock_, random_};
 };
 
 TEST_F(FigureWorldTest, LoadsTypesLooksAndDeathAnimations) {

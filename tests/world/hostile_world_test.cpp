@@ -5,7 +5,9 @@
 
 #include "archive/data_format.h"
 #include "fakes/archive_builder.h"
+#include "fakes/manual_clock.h"
 #include "fakes/picture_encoder.h"
+#include "fakes/scripted_random.h"
 #include "image/picture_limits.h"
 #include "platform/sdl/sdl_video_offscreen_device.h"
 #include "world/figure_world.h"
@@ -56,12 +58,14 @@ TEST(HostileWorld, CountsBackedOnlyBySizeNotByBlocksFailAtTheEndOfTheData) {
         {"looks, deflated zeros", concat({oneType, record(dataformat::tag::kLookCount, u32le(kPadded)), zeros}), 0, kPadded, 1},
     };
     const auto device = platform::createOffscreenDevice(platform::kFormat565);
+    ManualClock clock;
+    ScriptedRandom random;
     for (const Case& c : cases) {
         fixture::ArchiveFixture data({{"world.xx", c.data, true, c.claimedSize}});
         ArchiveStream* stream = data.stream();
         ASSERT_TRUE(stream && stream->openEntry("world.xx")) << c.what;
         ASSERT_GT(stream->size() / 51, static_cast<std::int32_t>(c.count)) << c.what << ": must get past the room check";
-        FigureWorld world;
+        FigureWorld world(clock, random);
         EXPECT_FALSE(world.load(stream, device.get())) << c.what;
         EXPECT_EQ(world.typeCount(), c.typesKept) << c.what;
         EXPECT_LE(world.animationCount(), 1) << c.what;
@@ -105,7 +109,9 @@ TEST(HostileWorld, FramesClaimingHugePicturesAreRefusedByTheLoadBudgetBeforeDeco
     ASSERT_TRUE(stream && stream->openEntry("world.xx"));
     // What the background and the fonts took before the figures.
     ASSERT_TRUE(stream->chargePixels(kMaxLoadPixels - 8192u * 8192u + 1, kMaxLoadPixels));
-    FigureWorld world;
+    ManualClock clock;
+    ScriptedRandom random;
+    FigureWorld world(clock, random);
     EXPECT_FALSE(world.load(stream, device.get()));
     EXPECT_LE(world.animationCount(), 1);
     EXPECT_TRUE(stream->chargePixels(8192u * 8192u - 1, kMaxLoadPixels)) << "the refused frame was not charged";

@@ -120,7 +120,7 @@ protected:
     std::unique_ptr<platform::VideoSurface> view = device->createSurface(640, 480);
     platform::Rect rect{0, 0, 640, 480};
     Font font;
-    FigureWorld world;
+    FigureWorld world{clock, rng};
     Score score;
 };
 

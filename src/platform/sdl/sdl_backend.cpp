@@ -29,6 +29,8 @@ Services SdlBackend::services() {
     services.video = &video_;
     services.audio = &audio_;
     services.store = store_;
+    services.clock = &clock_;
+    services.random = &random_;
     return services;
 }
 

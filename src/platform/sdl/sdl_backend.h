@@ -4,6 +4,8 @@
 
 #include "platform/backend.h"
 #include "platform/key_value_store.h"
+#include "platform/sequence_random_source.h"
+#include "platform/system_clock.h"
 #include "platform/sdl/sdl_audio_system.h"
 #include "platform/sdl/sdl_termination.h"
 #include "platform/sdl/sdl_video_system.h"
@@ -38,6 +40,8 @@ private:
     SdlWindowSystem windows_;
     SdlVideoSystem video_;
     SdlAudioSystem audio_;
+    SystemClock clock_;
+    SequenceRandomSource random_;
 };
 
 }  // namespace platform

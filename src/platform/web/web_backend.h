@@ -13,7 +13,7 @@ namespace platform {
 // window, input and sound (SDL's own browser backend), the browser's
 // storage for the highscore table, the data archive the page fetched as the
 // program's file. What a program would print goes to the page.
-class WebBackend final : public SdlBackend {
+class WebBackend : public SdlBackend {
 public:
     WebBackend();
 

@@ -9,11 +9,11 @@
 
 namespace platform {
 
-std::uint32_t systemTickCount() {
+std::uint32_t SystemClock::tickCount() {
     // A double of milliseconds since the page opened: wraps like the tick.
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::floor(emscripten_get_now())));
 }
 
-void systemSleep(std::uint32_t milliseconds) { emscripten_sleep(milliseconds); }
+void SystemClock::sleep(std::uint32_t milliseconds) { emscripten_sleep(milliseconds); }
 
 }  // namespace platform

@@ -20,6 +20,8 @@ Services Win32Backend::services() {
     services.video = &video_;
     services.audio = &audio_;
     services.store = &store_;
+    services.clock = &clock_;
+    services.random = &random_;
     return services;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sequence_random_source.h"
+#include "platform/system_clock.h"
 #include "platform/win32/win32_audio_system.h"
 #include "platform/win32/win32_key_value_store.h"
 #include "platform/win32/win32_video_system.h"
@@ -34,6 +36,8 @@ private:
     Win32WindowSystem windows_;
     Win32VideoSystem video_;
     Win32AudioSystem audio_;
+    SystemClock clock_;
+    SequenceRandomSource random_;
 };
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 
 namespace platform {
 
-std::uint32_t systemTickCount() { return static_cast<std::uint32_t>(GetTickCount()); }
-void systemSleep(std::uint32_t milliseconds) { Sleep(milliseconds); }
+std::uint32_t SystemClock::tickCount() { return static_cast<std::uint32_t>(GetTickCount()); }
+void SystemClock::sleep(std::uint32_t milliseconds) { Sleep(milliseconds); }
 
 }  // namespace platform
