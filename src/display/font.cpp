@@ -53,21 +53,11 @@ bool Font::drawGlyph(platform::VideoSurface* target, const platform::Rect* clip,
 }
 
 void Font::drawText(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
-                    const char* text) const {
-    drawLine(target, clip, x, y, text, std::nullopt);
-}
-
-void Font::drawWobblingText(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x,
-                            std::int32_t y, const char* text, std::uint32_t tick) const {
-    drawLine(target, clip, x, y, text, tick);
-}
-
-void Font::drawLine(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
-                    const char* text, std::optional<std::uint32_t> wobbleTick) const {
+                    const char* text, platform::Clock* wobble) const {
     if (!text) return;
     std::int32_t pen = x;
     for (const char* c = text; *c != '\0'; ++c) {
-        const std::int32_t dy = wobbleTick ? wobbleOffset(*wobbleTick, pen) : 0;
+        const std::int32_t dy = wobble ? wobbleOffset(wobble->tickCount(), pen) : 0;
         drawGlyph(target, clip, pen, y + dy, *c);
         pen += glyphIndex(*c) >= 0 ? advance_ : spaceAdvance_;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "display/surface.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/video_system.h"
 
@@ -23,13 +23,11 @@ public:
     // False when the character has no glyph.
     bool drawGlyph(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
                    char character) const;
+    // With a wobble clock, each glyph bobs 0 to 20 pixels down on a sine wave
+    // that runs along the text and travels with time: the clock is read anew
+    // for every glyph. Without one, all glyphs share the top line y.
     void drawText(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
-                  const char* text) const;
-    // The same with the wobble, which bobs each glyph 0 to 20 pixels down on
-    // a sine wave that runs along the text and travels with time: tick is the
-    // frame's.
-    void drawWobblingText(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
-                          const char* text, std::uint32_t tick) const;
+                  const char* text, platform::Clock* wobble = nullptr) const;
     std::int32_t textWidth(const char* text) const;
 
     // Cell number of a character, -1 when it has none.
@@ -42,9 +40,6 @@ public:
     Surface& sheet() { return sheet_; }
 
 private:
-    void drawLine(platform::VideoSurface* target, const platform::Rect* clip, std::int32_t x, std::int32_t y,
-                  const char* text, std::optional<std::uint32_t> wobbleTick) const;
-
     Surface sheet_;
     std::int32_t originX_ = 2;
     std::int32_t originY_ = 2;

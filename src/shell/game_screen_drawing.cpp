@@ -40,8 +40,8 @@ void GameScreen::drawEnd(VideoSurface* target, const Rect* clip) {
     drawPlaceholder(target, clip, "Spielende   Hintergrund", 276);
     pictures.endImage.draw(target, clip, 0.0f, 0.0f, false, 100.0f);
     const std::uint32_t d = credits.distance(clock_);
-    pictures.smallFont.drawWobblingText(target, clip, settings.width - static_cast<std::int32_t>(d),
-                                        settings.height - 30, kCreditsText, clock_.tickCount());
+    pictures.smallFont.drawText(target, clip, settings.width - static_cast<std::int32_t>(d), settings.height - 30,
+                                kCreditsText, &clock_);
 }
 
 void GameScreen::drawHud(VideoSurface* target, const Rect* clip) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "display/recording_target.h"
+#include "fakes/manual_clock.h"
+#include "platform/clock.h"
 #include "platform/sdl/sdl_video_offscreen_device.h"
 
 namespace {
@@ -74,11 +76,29 @@ TEST_F(FontTest, WobbleStaysInItsBandAndRepeatsAlongTheText) {
     RecordingTarget target;
     // 12 + 43 spaces of 5 + 12 + 12 puts the fourth glyph 251 pixels behind the first.
     const std::string text = "A" + std::string(43, ' ') + "AAA";
-    small_.drawWobblingText(&target, &kClip, 20, 100, text.c_str(), 123456);
+    ManualClock clock(123456);
+    small_.drawText(&target, &kClip, 20, 100, text.c_str(), &clock);
     ASSERT_EQ(target.transfers.size(), 4u);
     EXPECT_EQ(target.transfers[3].dest.left - target.transfers[0].dest.left, 251);
     EXPECT_LE(std::abs(target.transfers[3].dest.top - target.transfers[0].dest.top), 1);
     EXPECT_EQ(target.transfers[0].dest.top, 100 + Font::wobbleOffset(123456, 20));
+}
+
+// The wave travels while a line is drawn: each glyph reads the clock anew.
+TEST_F(FontTest, WobbleReadsTheClockForEveryGlyph) {
+    class SteppingClock final : public platform::Clock {
+    public:
+        std::uint32_t tickCount() override { return tick_ += 300; }
+        void sleep(std::uint32_t) override {}
+
+    private:
+        std::uint32_t tick_ = 0;
+    } clock;
+    RecordingTarget target;
+    small_.drawText(&target, &kClip, 20, 100, "AA", &clock);
+    ASSERT_EQ(target.transfers.size(), 2u);
+    EXPECT_EQ(target.transfers[0].dest.top, 100 + Font::wobbleOffset(300, 20));
+    EXPECT_EQ(target.transfers[1].dest.top, 100 + Font::wobbleOffset(600, 32));
 }
 
 }  // namespace

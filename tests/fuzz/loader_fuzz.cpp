@@ -188,7 +188,7 @@ void loadFonts(ArchiveStream& stream) {
     if (!stream.openEntry(kEntry)) return;
     screen.loadSmallFont(&stream, s.device.get());
     screen.pictures.bigFont.drawText(s.target.get(), &s.clip, -5, 3, "SCORE: 0123456789 -|");
-    screen.pictures.smallFont.drawWobblingText(s.target.get(), &s.clip, 600, 470, "Abc xyz", 123456);
+    screen.pictures.smallFont.drawText(s.target.get(), &s.clip, 600, 470, "Abc xyz", &fuzzClock());
 }
 
 void loadPictures(ArchiveStream& stream) {
