@@ -9,6 +9,7 @@ class AudioSystem;
 class KeyValueStore;
 class Clock;
 class RandomSource;
+class LoopWatcher;
 
 // The platform services one running game uses, as a backend hands them over
 // (the program may put recording or replaying wrappers in front of some). A
@@ -23,6 +24,8 @@ struct Services {
     KeyValueStore* store = nullptr;
     Clock* clock = nullptr;
     RandomSource* random = nullptr;
+    // Told how the game stands between frames; most platforms have none.
+    LoopWatcher* watcher = nullptr;
 };
 
 }  // namespace platform

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/messages.h"
 
 namespace platform {
 
-using WindowProcedure = MessageResult (*)(WindowHandle, std::uint32_t, WParam, LParam);
+// What a window of a class is told. The window system keeps the procedure
+// it was given for as long as it lives, and calls it where it stands: a
+// procedure that destroys its own window is still there when it returns.
+using WindowProcedure = std::function<MessageResult(WindowHandle, std::uint32_t, WParam, LParam)>;
 
 // The game's window itself, as a desktop window system keeps it: its class,
 // its making and unmaking, its place, size and styles, and the system cursor.

@@ -3,20 +3,19 @@
 #include <utility>
 #include <vector>
 
-#include "replay/procedure_gate.h"
-
 namespace replay {
 
 InputRecorder::InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, platform::Clock& clock,
-                             std::uint32_t startTick, std::uint32_t startSeed)
+                             ProcedureGate& gate, std::uint32_t startTick, std::uint32_t startSeed)
     : ForwardingMessageQueue(inner),
       writer_(writer),
       clock_(clock),
+      gate_(gate),
       sequence_(startSeed),
       tick_(startTick),
       startTick_(startTick),
       lastCheckpoint_(startTick) {
-    ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
+    gate_.setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
         if (polling_ && isRecordableSent(m.id)) {
             platform::Message sent = m;
             sent.window = m.window != 0 ? kRecordedWindow : 0;
@@ -26,9 +25,7 @@ InputRecorder::InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer
     });
 }
 
-InputRecorder::~InputRecorder() {
-    ProcedureGate::setHook({});
-}
+InputRecorder::~InputRecorder() { gate_.setHook({}); }
 
 void InputRecorder::waitMessage() {
     polling_ = true;

@@ -8,6 +8,7 @@
 #include "platform/forwarding_message_queue.h"
 #include "platform/sequence_random_source.h"
 #include "replay/checkpoint.h"
+#include "replay/procedure_gate.h"
 #include "replay/held_clock.h"
 #include "replay/replay_event.h"
 #include "replay/replay_writer.h"
@@ -29,10 +30,12 @@ namespace replay {
 class InputRecorder : public platform::ForwardingMessageQueue {
 public:
     // clock: the real clock underneath, which the game's sleeps still go to.
-    // startTick and startSeed: the clock and the random sequence's seed at
-    // the start, as the writer's header holds them.
-    InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, platform::Clock& clock, std::uint32_t startTick,
-                  std::uint32_t startSeed);
+    // gate: in front of the game's window procedure, where what the window
+    // system sends while the loop polls is written down. startTick and
+    // startSeed: the clock and the random sequence's seed at the start, as
+    // the writer's header holds them.
+    InputRecorder(platform::MessageQueue& inner, ReplayWriter& writer, platform::Clock& clock, ProcedureGate& gate,
+                  std::uint32_t startTick, std::uint32_t startSeed);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -59,6 +62,7 @@ private:
 
     ReplayWriter& writer_;
     platform::Clock& clock_;
+    ProcedureGate& gate_;
     platform::SequenceRandomSource sequence_;
     std::optional<Reseed> reseed_;
     std::size_t roundEndsWritten_ = 0;

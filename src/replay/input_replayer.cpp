@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "replay/procedure_gate.h"
 
 namespace replay {
 namespace {
@@ -39,15 +38,16 @@ bool isViewerClose(const platform::Message& m) {
 
 }  // namespace
 
-InputReplayer::InputReplayer(platform::MessageQueue& inner, platform::WindowControl& windows, ReplayReader& reader,
-                             Pace pace)
+InputReplayer::InputReplayer(platform::MessageQueue& inner, platform::WindowControl& windows, ProcedureGate& gate,
+                             ReplayReader& reader, Pace pace)
     : ForwardingMessageQueue(inner),
       windows_(windows),
+      gate_(gate),
       reader_(reader),
       pace_(std::move(pace)),
       sequence_(reader.header().startSeed),
       tick_(reader.header().startTick) {
-    ProcedureGate::setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
+    gate_.setHook([this](const platform::Message& m) -> std::optional<platform::MessageResult> {
         if (!viewerPolling_) return std::nullopt;
         // The viewer's close (the close box, Alt+F4, the close command) stops
         // the replay: it neither reaches the game nor destroys its window.
@@ -59,9 +59,7 @@ InputReplayer::InputReplayer(platform::MessageQueue& inner, platform::WindowCont
     });
 }
 
-InputReplayer::~InputReplayer() {
-    ProcedureGate::setHook({});
-}
+InputReplayer::~InputReplayer() { gate_.setHook({}); }
 
 bool InputReplayer::fetch() {
     if (pending_) return true;
@@ -215,7 +213,7 @@ bool InputReplayer::peekMessage() {
         tick_ = pending_->step.tick;
         pending_.reset();
         if (sent.window != 0) sent.window = gameWindow();
-        ProcedureGate::toGame(sent);
+        gate_.toGame(sent);
     }
     if (pending_->kind != ReplayEvent::Kind::Step) {
         outOfStep("a turn of the message loop");

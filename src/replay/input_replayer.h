@@ -12,6 +12,7 @@
 #include "platform/window_control.h"
 #include "replay/checkpoint.h"
 #include "replay/held_clock.h"
+#include "replay/procedure_gate.h"
 #include "replay/replay_reader.h"
 
 namespace replay {
@@ -54,7 +55,10 @@ public:
 
     // reader: past its header. windows: the real window control, which
     // closes the game's window when the replay ends.
-    InputReplayer(platform::MessageQueue& inner, platform::WindowControl& windows, ReplayReader& reader, Pace pace);
+    // gate: in front of the game's window procedure, where what the viewer's
+    // window system sends is kept from the game.
+    InputReplayer(platform::MessageQueue& inner, platform::WindowControl& windows, ProcedureGate& gate,
+                  ReplayReader& reader, Pace pace);
     ~InputReplayer() override;
     InputReplayer(const InputReplayer&) = delete;
     InputReplayer& operator=(const InputReplayer&) = delete;
@@ -114,6 +118,7 @@ private:
     void checkNoOtherRoundEnded();
 
     platform::WindowControl& windows_;
+    ProcedureGate& gate_;
     ReplayReader& reader_;
     Pace pace_;
     // The draws an old recording holds, in the order the game made them.

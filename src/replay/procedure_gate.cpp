@@ -3,29 +3,29 @@
 #include <utility>
 
 namespace replay {
-namespace {
-
-platform::WindowProcedure gameProcedure = nullptr;
-ProcedureGate::Hook hook;
-
-}  // namespace
 
 platform::WindowProcedure ProcedureGate::wrap(platform::WindowProcedure game) {
-    gameProcedure = game;
-    return game == nullptr ? nullptr : &ProcedureGate::deliver;
+    game_ = std::move(game);
+    if (!game_) return nullptr;
+    return [this](platform::WindowHandle window, std::uint32_t id, platform::WParam wParam, platform::LParam lParam) {
+        return deliver(platform::Message{window, id, wParam, lParam});
+    };
 }
 
-void ProcedureGate::setHook(Hook h) { hook = std::move(h); }
+void ProcedureGate::setHook(Hook hook) { hook_ = std::move(hook); }
+
+void ProcedureGate::close() {
+    game_ = nullptr;
+    hook_ = nullptr;
+}
 
 platform::MessageResult ProcedureGate::toGame(const platform::Message& m) {
-    return gameProcedure != nullptr ? gameProcedure(m.window, m.id, m.wParam, m.lParam) : 0;
+    return game_ ? game_(m.window, m.id, m.wParam, m.lParam) : 0;
 }
 
-platform::MessageResult ProcedureGate::deliver(platform::WindowHandle window, std::uint32_t id, platform::WParam wParam,
-                                               platform::LParam lParam) {
-    const platform::Message m{window, id, wParam, lParam};
-    if (hook) {
-        if (const std::optional<platform::MessageResult> answered = hook(m)) return *answered;
+platform::MessageResult ProcedureGate::deliver(const platform::Message& m) {
+    if (hook_) {
+        if (const std::optional<platform::MessageResult> answered = hook_(m)) return *answered;
     }
     return toGame(m);
 }

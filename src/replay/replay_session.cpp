@@ -64,7 +64,7 @@ std::optional<int> ReplaySession::beginRecording(const std::string& path, const 
     header.programVersion = SHOOTER_VERSION;
     header.platform = platform::systemName();
     writer_ = std::make_unique<ReplayWriter>(recordFile_, header);
-    recorder_ = std::make_unique<InputRecorder>(realMessages_, *writer_, realClock_, header.startTick,
+    recorder_ = std::make_unique<InputRecorder>(realMessages_, *writer_, realClock_, gate_, header.startTick,
                                                 header.startSeed);
     recordingStore_ = std::make_unique<RecordingKeyValueStore>(realStore_, *writer_);
     messages_.setInner(*recorder_);
@@ -118,7 +118,7 @@ std::optional<int> ReplaySession::beginReplay(const ReplayRequest& request, cons
     InputReplayer::Pace pace;
     pace.fast = request.fast;
     pace.clock = &realClock_;
-    replayer_ = std::make_unique<InputReplayer>(realMessages_, windows_, *reader_, pace);
+    replayer_ = std::make_unique<InputReplayer>(realMessages_, windows_, gate_, *reader_, pace);
     replayStore_ = std::make_unique<ReplayKeyValueStore>(*replayer_);
     messages_.setInner(*replayer_);
     store_.setInner(*replayStore_);

@@ -17,6 +17,7 @@
 #include "platform/random_source.h"
 #include "platform/window_control.h"
 #include "replay/checkpoint.h"
+#include "replay/procedure_gate.h"
 #include "replay/replay_event.h"
 #include "replay/replay_request.h"
 
@@ -48,6 +49,9 @@ public:
     platform::MessageQueue& messages() { return messages_; }
     platform::KeyValueStore& store() { return store_; }
     platform::Clock& clock() { return clock_; }
+    // In front of the game's window procedure, always: the game registers
+    // what it wraps.
+    ProcedureGate& gate() { return gate_; }
     platform::RandomSource& random() { return random_; }
 
     // Starts what the request asks for, with the game data of the program at
@@ -93,6 +97,8 @@ private:
     platform::ForwardingKeyValueStore store_;
     platform::ForwardingClock clock_;
     platform::ForwardingRandomSource random_;
+    // Outlives the recorder and the replayer, which set its hook.
+    ProcedureGate gate_;
     std::string path_;
     std::string summaryLine_;
 

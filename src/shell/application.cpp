@@ -1,11 +1,13 @@
 #include "shell/application.h"
 
 #include "platform/clock.h"
+#include "platform/loop_watcher.h"
 #include "platform/message_queue.h"
 #include "platform/window_control.h"
 #include "replay/procedure_gate.h"
 #include "shell/command_line.h"
 #include "shell/game.h"
+#include "shell/game_state.h"
 #include "shell/game_settings.h"
 #include "shell/main_window.h"
 #include "shell/state_log.h"
@@ -13,21 +15,16 @@
 
 using namespace platform;
 
-Application* Application::current_ = nullptr;
+Application::Application(Game& game, SoundDevice& soundDevice, MessageQueue& messages, WindowControl& windows,
+                         replay::ProcedureGate& gate)
+    : game_(game), soundDevice_(soundDevice), messages_(messages), windows_(windows), gate_(gate) {}
 
-Application::Application(Game& game, SoundDevice& soundDevice, MessageQueue& messages, WindowControl& windows)
-    : game_(game), soundDevice_(soundDevice), messages_(messages), windows_(windows) {
-    current_ = this;
-}
-
+// A window still standing (a start that failed after it was made) calls the
+// procedure of an application that is going: it goes first, and the game hears
+// nothing more of it.
 Application::~Application() {
-    if (current_ == this) current_ = nullptr;
-}
-
-MessageResult Application::dispatchToCurrent(WindowHandle window, std::uint32_t message, WParam wParam,
-                                             LParam lParam) {
-    if (current_ == nullptr) return 0;
-    return current_->windowProcedure(window, message, wParam, lParam);
+    gate_.close();
+    if (window_ != 0) windows_.destroyWindow(window_);
 }
 
 int Application::winMain(const std::string& commandLine) {
@@ -43,12 +40,16 @@ int Application::winMain(const std::string& commandLine) {
 // replay can take what the window system sends it while the loop polls; with
 // neither, it passes every message straight on.
 bool Application::registerWindowClass() {
-    return windows_.registerClass(kClassName, replay::ProcedureGate::wrap(&dispatchToCurrent));
+    return windows_.registerClass(
+        kClassName, gate_.wrap([this](WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+            return windowProcedure(window, message, wParam, lParam);
+        }));
 }
 
 bool Application::createMainWindow() {
     const WindowHandle window = windows_.createWindow(kClassName, kTitle, WS_OVERLAPPEDWINDOW, 0);
     if (window == 0) return false;
+    window_ = window;
     MainWindow& mainWindow = game_.mainWindow;
     mainWindow.window = window;
     soundDevice_.initialize(window);
@@ -83,11 +84,21 @@ int Application::messageLoop() {
         } else if (game_.mainWindow.active) {
             game_.frame();
             if (stateLog_ != nullptr) stateLog_->afterFrame(game_);
+            if (watcher_ != nullptr) watcher_->betweenFrames(stand());
             game_.clock().sleep(1);
         } else {
             messages_.waitMessage();
         }
     }
+}
+
+LoopStand Application::stand() const {
+    LoopStand stand;
+    stand.state = static_cast<int>(game_.state);
+    stand.loading = game_.state == GameState::Unloaded || game_.state == GameState::Loading;
+    stand.title = game_.state == GameState::Title;
+    stand.playing = game_.state == GameState::Playing;
+    return stand;
 }
 
 MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t message, WParam wParam,
@@ -108,6 +119,7 @@ MessageResult Application::windowProcedure(WindowHandle window, std::uint32_t me
     MainWindow& mainWindow = game_.mainWindow;
     switch (message) {
         case WM_DESTROY:
+            if (window == window_) window_ = 0;
             game_.shutdown(true);
             messages_.postQuitMessage(0);
             soundDevice_.release();

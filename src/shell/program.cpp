@@ -57,8 +57,9 @@ std::optional<int> Program::start(const ReplayRequest& request, const std::strin
     game_.emplace(services, &*sound_);
     probe_.emplace(*game_);
     session_.setProbe(&*probe_);
-    application_.emplace(*game_, *sound_, session_.messages(), *services.windows);
+    application_.emplace(*game_, *sound_, session_.messages(), *services.windows, session_.gate());
     if (stateLog_) application_->setStateLog(&*stateLog_);
+    application_->setWatcher(services.watcher);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fakes/hand_mixed_audio.h"
+#include "fakes/heard_loop.h"
 #include "fakes/headless_video.h"
 #include "fakes/manual_clock.h"
 #include "fakes/scripted_window_system.h"
@@ -31,6 +32,7 @@ public:
         s.store = keyValueStore;
         s.clock = &clock;
         s.random = &random;
+        s.watcher = &heard;
         return s;
     }
     std::string ownPath() override { return programPath; }
@@ -40,6 +42,7 @@ public:
     void print(const std::string& text) override { printed += text; }
 
     ManualClock clock;
+    HeardLoop heard;  // what the loop told between frames
     platform::SequenceRandomSource sequence;
     platform::ForwardingRandomSource random{sequence};
     ScriptedWindowSystem windows;

@@ -1,5 +1,7 @@
 #include "fakes/scripted_window_system.h"
 
+#include <utility>
+
 #include <algorithm>
 
 using namespace platform;
@@ -10,8 +12,8 @@ void ScriptedWindowSystem::script(std::uint32_t id, WParam wParam, LParam lParam
 
 bool ScriptedWindowSystem::registerClass(const std::string& className, WindowProcedure procedure) {
     className_ = className;
-    procedure_ = procedure;
-    return procedure != nullptr;
+    procedure_ = std::move(procedure);
+    return procedure_ != nullptr;
 }
 
 WindowHandle ScriptedWindowSystem::createWindow(const std::string& className, const std::string&,

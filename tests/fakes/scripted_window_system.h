@@ -87,7 +87,7 @@ public:
 
 private:
     std::uint32_t style_ = 0;
-    platform::WindowProcedure procedure_ = nullptr;
+    platform::WindowProcedure procedure_;
     std::string className_;
     std::deque<platform::Message> queue_;
     std::deque<platform::Message> script_;

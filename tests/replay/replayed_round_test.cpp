@@ -23,6 +23,7 @@
 #include "replay/replay_reader.h"
 #include "replay/replay_writer.h"
 #include "fakes/replay_program.h"
+#include "platform/loop_watcher.h"
 #include "platform/md5_digest.h"
 
 using namespace platform;
@@ -339,6 +340,22 @@ TEST_F(ReplayedRound, TwoReplaysShowTheRecordedFramesScoreAndTable) {
         EXPECT_NE(recorded.table.find("Rekorde, " + std::to_string(recorded.offeredScore)), std::string::npos)
             << recorded.table;
         EXPECT_NE(recorded.table.find("Alt 1, 9"), std::string::npos) << "the stored table was read";
+        // The loop's watcher (the web page) heard how the game stood after each of the loop's frames:
+        // the round, the table, Escape on the title to the table and to the end screen.
+        EXPECT_GT(run.heard.frames, recorded.frameCount / 2);
+        EXPECT_LE(run.heard.frames, recorded.frameCount);
+        std::vector<int> states;
+        for (const platform::LoopStand& s : run.heard.changes) {
+            states.push_back(s.state);
+            EXPECT_EQ(s.loading, s.state == static_cast<int>(GameState::Loading) ||
+                                     s.state == static_cast<int>(GameState::Unloaded));
+            EXPECT_EQ(s.title, s.state == static_cast<int>(GameState::Title));
+            EXPECT_EQ(s.playing, s.state == static_cast<int>(GameState::Playing));
+        }
+        const std::vector<int> expected{static_cast<int>(GameState::Title), static_cast<int>(GameState::Playing),
+                                        static_cast<int>(GameState::Highscore), static_cast<int>(GameState::Title),
+                                        static_cast<int>(GameState::Highscore), static_cast<int>(GameState::Credits)};
+        EXPECT_EQ(states, expected);
     }
     std::ifstream file(recording(), std::ios::binary | std::ios::ate);
     std::printf("a %d-second round with its table: %lld bytes\n", 4, static_cast<long long>(file.tellg()));

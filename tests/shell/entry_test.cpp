@@ -34,6 +34,12 @@ TEST_F(EntryTest, AModeSwitchRebuildsTheDisplay) {
     EXPECT_EQ(app.winMain("\"/nowhere/shooter\""), 0);
     EXPECT_TRUE(game.mainWindow.fullscreen);
     EXPECT_EQ(video.devicesCreated(), 2);
+    // Without its data the game never loaded: what the loop's watcher heard after each frame.
+    EXPECT_GT(heard.frames, 40);
+    ASSERT_EQ(heard.changes.size(), 1u) << "the game stood still";
+    EXPECT_EQ(heard.changes[0].state, static_cast<int>(GameState::Unloaded));
+    EXPECT_TRUE(heard.changes[0].loading);
+    EXPECT_FALSE(heard.changes[0].title || heard.changes[0].playing);
 }
 
 // Neither recording nor replaying, a seed (the shared board's) starts the
@@ -58,6 +64,21 @@ TEST(Entry, WithoutAVideoLibraryTheProgramTellsWhyAndEnds) {
     EXPECT_EQ(program.windows.waits, 0) << "no message loop ran";
     EXPECT_EQ(boxes, 1);
     setMessageBoxSink({});
+}
+
+// A start that fails after the window was made leaves the window standing:
+// it goes with the program, and whatever the window system sends it then
+// reaches no game that is gone.
+TEST(Entry, AWindowLeftStandingGoesWithTheProgram) {
+    FakeBackend backend(kFormat565, VideoSystem::Availability::Missing);
+    {
+        Program program(backend);
+        ASSERT_FALSE(program.start(ReplayRequest(), std::string()).has_value());
+        EXPECT_EQ(program.application().winMain("\"/nowhere/shooter\""), 1);
+        EXPECT_TRUE(backend.windows.windowAlive);
+    }
+    EXPECT_FALSE(backend.windows.windowAlive);
+    EXPECT_EQ(backend.windows.sendMessage(1, WM_ACTIVATE, activateParam(WA_ACTIVE, false), 0), 0);
 }
 
 TEST_F(EntryTest, WithoutAWindowTheProgramEndsAtOnce) {

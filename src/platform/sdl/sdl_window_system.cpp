@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_window_system.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "platform/sdl/sdl_window_manager.h"
@@ -50,7 +52,7 @@ const SdlWindowSystem::Window* SdlWindowSystem::find(WindowHandle window) const 
 
 bool SdlWindowSystem::registerClass(const std::string& className, WindowProcedure procedure) {
     if (className.empty() || procedure == nullptr || classes_.count(className) != 0) return false;
-    classes_[className] = procedure;
+    classes_[className] = std::move(procedure);
     return true;
 }
 
@@ -84,7 +86,7 @@ WindowHandle SdlWindowSystem::createWindow(const std::string& className, const s
     const WindowHandle handle = nextHandle_++;
     Window& w = windows_[handle];
     w.sdl = sdl;
-    w.procedure = cls->second;
+    w.procedure = &cls->second;
     w.style = style;
     w.exStyle = exStyle;
     w.state.handle = handle;
@@ -213,7 +215,7 @@ void SdlWindowSystem::postQuitMessage(std::int32_t exitCode) {
 MessageResult SdlWindowSystem::sendMessage(WindowHandle window, std::uint32_t id, WParam wParam, LParam lParam) {
     Window* w = find(window);
     if (w == nullptr || w->procedure == nullptr) return 0;
-    return w->procedure(window, id, wParam, lParam);
+    return (*w->procedure)(window, id, wParam, lParam);
 }
 
 void SdlWindowSystem::enqueue(const SDL_Event& event) {

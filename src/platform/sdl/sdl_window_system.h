@@ -62,7 +62,7 @@ public:
 private:
     struct Window {
         SDL_Window* sdl = nullptr;
-        WindowProcedure procedure = nullptr;
+        const WindowProcedure* procedure = nullptr;  // the class's, in classes_
         std::uint32_t style = 0;
         std::uint32_t exStyle = 0;
         SdlWindowState state;

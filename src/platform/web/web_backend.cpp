@@ -29,6 +29,8 @@ Services WebBackend::services() {
     Services services = SdlBackend::services();
     services.video = &video_;
     services.audio = &audio_;
+    services.clock = &clock_;
+    services.watcher = &news_;
     return services;
 }
 

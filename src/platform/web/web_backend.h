@@ -3,6 +3,9 @@
 #include <string>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/web/frame_timer.h"
+#include "platform/web/page_clock.h"
+#include "platform/web/page_news.h"
 #include "platform/web/web_audio_system.h"
 #include "platform/web/web_key_value_store.h"
 #include "platform/web/web_video_system.h"
@@ -12,8 +15,10 @@ namespace platform {
 // The game's platform in a web page: SDL2 on the page's canvas for the
 // window, input and sound (SDL's own browser backend), the browser's
 // storage for the highscore table, the data archive the page fetched as the
-// program's file. What a program would print goes to the page.
-class WebBackend : public SdlBackend {
+// program's file. What a program would print goes to the page, and between
+// frames, where the game waits and the browser gets its turn, the page hears
+// how the game is doing.
+class WebBackend final : public SdlBackend {
 public:
     WebBackend();
 
@@ -26,6 +31,9 @@ private:
     WebKeyValueStore store_;
     WebVideoSystem video_;
     WebAudioSystem audio_;
+    FrameTimer timer_;
+    PageClock clock_{timer_};
+    PageNews news_{timer_};
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/win32_handles.h"
@@ -59,8 +60,8 @@ Win32WindowSystem::~Win32WindowSystem() {
     if (current_ == this) current_ = nullptr;
 }
 
-WindowProcedure Win32WindowSystem::procedureOf(HWND window) {
-    auto procedure = reinterpret_cast<WindowProcedure>(GetWindowLongPtrA(window, GWLP_USERDATA));
+const WindowProcedure* Win32WindowSystem::procedureOf(HWND window) {
+    auto procedure = reinterpret_cast<const WindowProcedure*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (procedure != nullptr || current_ == nullptr) return procedure;
     // The first messages arrive while the window is being created, before it
     // can carry its procedure: look it up by class once.
@@ -68,13 +69,14 @@ WindowProcedure Win32WindowSystem::procedureOf(HWND window) {
     if (GetClassNameA(window, name, sizeof name) == 0) return nullptr;
     const auto found = current_->classes_.find(name);
     if (found == current_->classes_.end()) return nullptr;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(found->second));
-    return found->second;
+    // The class's entry stays where it is for as long as the window system lives.
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&found->second));
+    return &found->second;
 }
 
 LRESULT CALLBACK Win32WindowSystem::systemProcedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
-    const WindowProcedure procedure = procedureOf(window);
-    if (procedure == nullptr) return DefWindowProcA(window, id, wParam, lParam);
+    const WindowProcedure* procedure = procedureOf(window);
+    if (procedure == nullptr || !*procedure) return DefWindowProcA(window, id, wParam, lParam);
     if (id == WM_GETMINMAXINFO) {
         auto* system = reinterpret_cast<MINMAXINFO*>(lParam);
         MinMaxInfo info;
@@ -82,14 +84,14 @@ LRESULT CALLBACK Win32WindowSystem::systemProcedure(HWND window, UINT id, WPARAM
         info.minTrackHeight = system->ptMinTrackSize.y;
         info.maxTrackWidth = system->ptMaxTrackSize.x;
         info.maxTrackHeight = system->ptMaxTrackSize.y;
-        const MessageResult result = procedure(fromHwnd(window), id, wParam, reinterpret_cast<LParam>(&info));
+        const MessageResult result = (*procedure)(fromHwnd(window), id, wParam, reinterpret_cast<LParam>(&info));
         system->ptMinTrackSize = POINT{info.minTrackWidth, info.minTrackHeight};
         system->ptMaxTrackSize = POINT{info.maxTrackWidth, info.maxTrackHeight};
         return result;
     }
     // The low four bits of a system command are the system's own business.
     if (id == WM_SYSCOMMAND) wParam &= 0xFFF0;
-    return procedure(fromHwnd(window), id, wParam, lParam);
+    return (*procedure)(fromHwnd(window), id, wParam, lParam);
 }
 
 bool Win32WindowSystem::registerClass(const std::string& className, WindowProcedure procedure) {
@@ -110,7 +112,7 @@ bool Win32WindowSystem::registerClass(const std::string& className, WindowProced
     windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = className.c_str();
-    classes_[className] = procedure;
+    classes_[className] = std::move(procedure);
     if (RegisterClassExA(&windowClass) == 0) {
         classes_.erase(className);
         return false;

@@ -53,7 +53,7 @@ public:
 
 private:
     static LRESULT CALLBACK systemProcedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam);
-    static WindowProcedure procedureOf(HWND window);
+    static const WindowProcedure* procedureOf(HWND window);
     // The message as the system queued it when it is the one just taken, so
     // that its time and place go along.
     MSG systemMessage(const Message& message) const;
