@@ -4,7 +4,6 @@
 
 #include "display/plain_surface.h"
 #include "platform/game_error.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -22,13 +21,13 @@ const char* const kErrorCaption = "Fehler";
 
 }  // namespace
 
-Display::Display(platform::VideoSystem* video) : video_(video) {
+Display::Display(platform::VideoSystem* video, platform::MessageBoxes& boxes) : video_(video) {
     using Availability = platform::VideoSystem::Availability;
     const Availability availability = video_ ? video_->availability() : Availability::Missing;
     if (availability == Availability::Missing) {
-        platform::showMessageBox(kErrorCaption, std::string(kMissingLibraryText) + kVendorAddress);
+        boxes.show(kErrorCaption, std::string(kMissingLibraryText) + kVendorAddress);
     } else if (availability == Availability::Outdated) {
-        platform::showMessageBox(kErrorCaption, std::string(kOutdatedLibraryText) + kVendorAddress);
+        boxes.show(kErrorCaption, std::string(kOutdatedLibraryText) + kVendorAddress);
     } else {
         library_ = true;
     }

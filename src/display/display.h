@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/message_boxes.h"
 #include "platform/messages.h"
 #include "platform/video_system.h"
 
@@ -16,7 +17,8 @@ public:
     static constexpr std::int32_t kModeWidth = 640;
     static constexpr std::int32_t kModeHeight = 480;
 
-    explicit Display(platform::VideoSystem* video);
+    // boxes: where the player hears that the video library is missing or too old.
+    Display(platform::VideoSystem* video, platform::MessageBoxes& boxes);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

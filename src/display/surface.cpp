@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "display/plain_surface.h"
 #include "platform/game_error.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ constexpr std::uint16_t kAvoid555 = 0x5AF6;
 constexpr std::uint32_t kKeyTrueColour = 0xB4B4B4;
 constexpr float kFloatOverlap = 1.1920929e-7f;  // 2^-23
 
-// Shown at most once per run.
+// Shown at most once per run; the text waits for the game to show it.
 bool formatReported = false;
+std::string layoutReport;
 
 bool isLayout(const platform::PixelFormat& f, const platform::PixelFormat& layout) {
     return f.redMask == layout.redMask && f.greenMask == layout.greenMask && f.blueMask == layout.blueMask;
@@ -321,6 +323,8 @@ bool Surface::applyMaskRow(const std::uint8_t* mask, std::int32_t y) {
     return true;
 }
 
+std::string Surface::takeLayoutReport() { return std::exchange(layoutReport, std::string()); }
+
 std::uint32_t Surface::keyFor(const platform::PixelFormat& tileFormat) const {
     // A picture never written row by row has no recorded format; its tiles know theirs.
     const platform::PixelFormat& f = format_.bitCount != 0 ? format_ : tileFormat;
@@ -331,7 +335,7 @@ std::uint32_t Surface::keyFor(const platform::PixelFormat& tileFormat) const {
     if (f.bitCount == 16 && &f == &format_ && !formatReported) {
         char text[64];
         std::snprintf(text, sizeof text, "R: %.8x\nG: %.8x\nB: %.8x\n", f.redMask, f.greenMask, f.blueMask);
-        platform::showMessageBox("Farbconf", text);
+        layoutReport = text;
         formatReported = true;
     }
     return 0;

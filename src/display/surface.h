@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/messages.h"
@@ -57,6 +58,12 @@ public:
     // The first row from which every row down to the last is opaque across
     // the whole picture; height() when the last row is not.
     std::int32_t solidRowsFrom() const;
+
+    // The text for the "Farbconf" box: a keyed draw met pictures stored in a
+    // 16-bit layout the game has no key colour for. Once per run, from the
+    // first such draw; empty when there is nothing (more) to tell. The game
+    // shows it in a box before it presents the frame.
+    static std::string takeLayoutReport();
 
     // Clears rect of a single surface to mid grey in its own pixel format.
     static bool fillGrey(platform::VideoSurface* target, const platform::Rect* rect);

@@ -10,12 +10,15 @@ class KeyValueStore;
 class Clock;
 class RandomSource;
 class LoopWatcher;
+class MessageBoxes;
+class ProblemReports;
 
 // The platform services one running game uses, as a backend hands them over
 // (the program may put recording or replaying wrappers in front of some). A
-// service that is not there is null; the clock and the random source are
-// always there. The message queue and window control are most often one
-// object of the backend's, handed over as both.
+// service that is not there is null; the clock, the random source, the
+// message boxes and the problem reports are always there. The message queue
+// and window control are most often one object of the backend's, handed over
+// as both.
 struct Services {
     MessageQueue* messages = nullptr;
     WindowControl* windows = nullptr;
@@ -24,6 +27,8 @@ struct Services {
     KeyValueStore* store = nullptr;
     Clock* clock = nullptr;
     RandomSource* random = nullptr;
+    MessageBoxes* boxes = nullptr;
+    ProblemReports* problems = nullptr;
     // Told how the game stands between frames; most platforms have none.
     LoopWatcher* watcher = nullptr;
 };

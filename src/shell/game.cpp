@@ -4,7 +4,7 @@
 #include "platform/messages.h"
 
 Game::Game(const platform::Services& services, SoundDevice* sound)
-    : display(services.video),
+    : display(services.video, *services.boxes),
       world(*services.clock, *services.random),
       screen(*services.clock),
       keyboard(*services.clock),

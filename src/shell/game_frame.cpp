@@ -1,3 +1,7 @@
+#include <string>
+
+#include "display/surface.h"
+#include "platform/message_boxes.h"
 #include "platform/message_queue.h"
 #include "shell/game.h"
 
@@ -44,6 +48,8 @@ bool Game::frame() {
     if (state == GameState::Title || state == GameState::Playing) {
         screen.drawCursor(target, &clip, view.mouseX, view.mouseY, display.directDraw());
     }
+    const std::string layoutReport = Surface::takeLayoutReport();
+    if (!layoutReport.empty()) services_.boxes->show("Farbconf", layoutReport);
     display.present();
     return true;
 }

@@ -9,7 +9,7 @@
 #include "archive/archive_stream.h"
 #include "image/image_records.h"
 #include "platform/game_error.h"
-#include "platform/problem_report.h"
+#include "platform/problem_reports.h"
 #include "shell/game.h"
 
 namespace {
@@ -60,7 +60,7 @@ std::string printable(const std::string& tag) {
 
 // Loading stops at damaged data and the loading screen stays, as it always
 // has; this line tells the maker of the gallery where to look.
-void reportStop(const char* file, const ArchiveStream* stream) {
+void reportStop(platform::ProblemReports& problems, const char* file, const ArchiveStream* stream) {
     std::string text;
     if (stream == nullptr) {
         text = std::string("the game data has no \"") + file + "\"";
@@ -70,7 +70,7 @@ void reportStop(const char* file, const ArchiveStream* stream) {
         text = std::string("\"") + file + "\" in the game data could not be read (last record begun: \"" +
                printable(stream->lastRecordTag()) + "\" at byte " + std::to_string(stream->lastRecordStart()) + ")";
     }
-    platform::reportProblem(text + "; loading stops here");
+    problems.report(text + "; loading stops here");
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ bool Game::loadAssets() {
         }
 
         if (!stream->openEntry(fileName(DataFile::Stuff))) {
-            reportStop(fileName(DataFile::Stuff), nullptr);
+            reportStop(*services_.problems, fileName(DataFile::Stuff), nullptr);
             return false;
         }
         reading = stream;
@@ -132,12 +132,12 @@ bool Game::loadAssets() {
             current = name;
             reading = nullptr;
             if (!stream->openEntry(name)) {
-                reportStop(name, nullptr);
+                reportStop(*services_.problems, name, nullptr);
                 return false;
             }
             reading = stream;
             if (!loader()) {
-                reportStop(name, stream);
+                reportStop(*services_.problems, name, stream);
                 return false;
             }
             stream->closeEntry();
@@ -159,7 +159,7 @@ bool Game::loadAssets() {
         screen.loadPercent = 100;
         frame();
     } catch (const GameError&) {
-        reportStop(current, reading);
+        reportStop(*services_.problems, current, reading);
         return false;
     }
     state = GameState::Title;

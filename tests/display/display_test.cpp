@@ -8,7 +8,7 @@
 
 #include "display/surface.h"
 #include "fakes/headless_video.h"
-#include "platform/message_box.h"
+#include "fakes/told_messages.h"
 #include "platform/sdl/sdl_video_system.h"
 
 namespace {
@@ -16,17 +16,6 @@ namespace {
 using Availability = platform::VideoSystem::Availability;
 constexpr platform::WindowHandle kWindow = 7;
 const platform::Rect kClient{0, 0, 640, 480};
-
-class BoxCapture {
-public:
-    BoxCapture() {
-        platform::setMessageBoxSink([this](const std::string& caption, const std::string& text) {
-            boxes.push_back({caption, text});
-        });
-    }
-    ~BoxCapture() { platform::setMessageBoxSink({}); }
-    std::vector<std::pair<std::string, std::string>> boxes;
-};
 
 TEST(DisplayLibrary, MissingOrOldVideoLibraryIsToldOnceAndCreateFails) {
     struct Case {
@@ -36,17 +25,16 @@ TEST(DisplayLibrary, MissingOrOldVideoLibraryIsToldOnceAndCreateFails) {
     const Case cases[] = {{Availability::Missing, "DirectX ist nicht auf diesem Computer installiert. F\xFCr"},
                           {Availability::Outdated, "Eine \xE4ltere Version von DirectX ist auf"}};
     for (const Case& c : cases) {
-        BoxCapture capture;
+        ShownBoxes boxes;
         HeadlessVideo video(platform::kFormat565, c.availability);
-        Display display(&video);
+        Display display(&video, boxes);
         EXPECT_FALSE(display.create(kWindow, false, 640, 480));
         display.fitBackBuffer(kClient);
         display.present();
         EXPECT_EQ(display.backBuffer(), nullptr);
-        ASSERT_EQ(capture.boxes.size(), 1u);
-        EXPECT_EQ(capture.boxes[0].first, "Fehler");
-        EXPECT_EQ(capture.boxes[0].second.rfind(c.start, 0), 0u) << capture.boxes[0].second;
-        EXPECT_NE(capture.boxes[0].second.find("\nwird eine DirectX Version ab 7.0 ben\xF6tigt."), std::string::npos);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].rfind(std::string("Fehler|") + c.start, 0), 0u) << boxes.shown[0];
+        EXPECT_NE(boxes.shown[0].find("\nwird eine DirectX Version ab 7.0 ben\xF6tigt."), std::string::npos);
         EXPECT_EQ(video.devicesCreated(), 0);
     }
 }
@@ -55,21 +43,22 @@ TEST(DisplayLibrary, SdlVideoThatCannotStartCountsAsMissing) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = old ? old : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    BoxCapture capture;
+    ShownBoxes boxes;
     {
         platform::SdlVideoSystem video([](platform::WindowHandle) { return nullptr; });
         EXPECT_EQ(video.availability(), Availability::Missing);
-        Display display(&video);
+        Display display(&video, boxes);
         EXPECT_FALSE(display.create(kWindow, false, 640, 480));
     }
     if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
-    ASSERT_EQ(capture.boxes.size(), 1u);
-    EXPECT_EQ(capture.boxes[0].first, "Fehler");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].rfind("Fehler|", 0), 0u);
 }
 
 TEST(DisplayWindowed, BackBufferFollowsTheClientArea) {
     HeadlessVideo video;
-    Display display(&video);
+    ShownBoxes boxes;
+    Display display(&video, boxes);
     ASSERT_TRUE(display.create(kWindow, false, 640, 480));
     EXPECT_EQ(display.backBuffer(), nullptr);  // made by the first fit
     display.fitBackBuffer(kClient);
@@ -89,7 +78,8 @@ TEST(DisplayWindowed, BackBufferFollowsTheClientArea) {
 
 TEST(DisplayWindowed, PresentCopiesTheFrameAndCopyToAllBuffersDoesNothing) {
     HeadlessVideo video;
-    Display display(&video);
+    ShownBoxes boxes;
+    Display display(&video, boxes);
     ASSERT_TRUE(display.create(kWindow, false, 640, 480));
     display.fitBackBuffer(kClient);
     Surface::fillGrey(display.backBuffer(), &kClient);
@@ -105,7 +95,8 @@ TEST(DisplayWindowed, PresentCopiesTheFrameAndCopyToAllBuffersDoesNothing) {
 
 TEST(DisplayFullscreen, FlipChainAndCopyToAllBuffers) {
     HeadlessVideo video;
-    Display display(&video);
+    ShownBoxes boxes;
+    Display display(&video, boxes);
     ASSERT_TRUE(display.create(kWindow, true, 640, 480));
     platform::VideoSurface* back = display.backBuffer();
     ASSERT_NE(back, nullptr);
@@ -131,7 +122,8 @@ TEST(DisplayFullscreen, FlipChainAndCopyToAllBuffers) {
 
 TEST(DisplayCreate, FailuresReleaseEverything) {
     HeadlessVideo video;
-    Display display(&video);
+    ShownBoxes boxes;
+    Display display(&video, boxes);
     video.failDeviceCreation(true);
     EXPECT_FALSE(display.create(kWindow, false, 640, 480));
     EXPECT_EQ(display.directDraw(), nullptr);

@@ -17,6 +17,7 @@
 
 #include "display/display.h"
 #include "display/surface.h"
+#include "fakes/told_messages.h"
 #include "platform/system_clock.h"
 #include "platform/sdl/sdl_video_system.h"
 #include "platform/sdl/sdl_window_system.h"
@@ -198,7 +199,8 @@ TEST_F(RealWindow, ShowsTheFrameWindowedAndFullScreen) {
     }
 
     platform::SdlVideoSystem video([this](platform::WindowHandle h) { return windows_.sdlWindow(h); });
-    Display display(&video);
+    ShownBoxes boxes;
+    Display display(&video, boxes);
     Surface picture;
     Surface cursor;
 

@@ -8,7 +8,6 @@
 
 #include "display/recording_target.h"
 #include "fakes/headless_video.h"
-#include "platform/message_box.h"
 #include "platform/sdl/sdl_video_offscreen_device.h"
 
 namespace {
@@ -366,25 +365,20 @@ TEST_F(Surface565, DrawPartPlacesTheWantedPartAtThePoint) {
 TEST(SurfaceLayout, UnknownSixteenBitLayoutIsReportedOnce) {
     const PixelFormat bgr565{16, 0x001F, 0x07E0, 0xF800};
     auto device = platform::createOffscreenDevice(bgr565);
-    std::vector<std::string> boxes;
-    platform::setMessageBoxSink([&](const std::string& caption, const std::string& text) {
-        boxes.push_back(caption + "|" + text);
-    });
     Surface s;
     ASSERT_TRUE(s.create(4, 4, device.get()));
     auto target = device->createSurface(4, 4);
     const Rect clip{0, 0, 4, 4};
     s.draw(target.get(), &clip, 0, 0, true, 100);  // nothing stored yet: no layout to report
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Surface::takeLayoutReport(), "");
     ASSERT_TRUE(s.lock());
     const std::uint8_t row[12] = {1, 2, 3};
     EXPECT_TRUE(s.writeRow(row, 0, true));  // nothing stored, not a failure
     ASSERT_TRUE(s.unlock());
     s.draw(target.get(), &clip, 0, 0, true, 100);
+    EXPECT_EQ(Surface::takeLayoutReport(), "R: 0000001f\nG: 000007e0\nB: 0000f800\n");
     s.draw(target.get(), &clip, 0, 0, true, 100);
-    platform::setMessageBoxSink({});
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Farbconf|R: 0000001f\nG: 000007e0\nB: 0000f800\n");
+    EXPECT_EQ(Surface::takeLayoutReport(), "") << "told once";
 }
 
 // Hands out surfaces that already hold a colour, so that a store of 0 shows.

@@ -7,6 +7,7 @@
 #include "fakes/headless_video.h"
 #include "fakes/manual_clock.h"
 #include "fakes/scripted_window_system.h"
+#include "fakes/told_messages.h"
 #include "platform/backend.h"
 #include "platform/forwarding_random_source.h"
 #include "platform/key_value_store.h"
@@ -33,6 +34,8 @@ public:
         s.clock = &clock;
         s.random = &random;
         s.watcher = &heard;
+        s.boxes = &boxes;
+        s.problems = &problems;
         return s;
     }
     std::string ownPath() override { return programPath; }
@@ -43,6 +46,8 @@ public:
 
     ManualClock clock;
     HeardLoop heard;  // what the loop told between frames
+    ShownBoxes boxes;
+    ReportedProblems problems;
     platform::SequenceRandomSource sequence;
     platform::ForwardingRandomSource random{sequence};
     ScriptedWindowSystem windows;

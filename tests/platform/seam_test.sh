@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check-seam against small trees: every spelling of a platform header in game
-# code is caught, the same lines in a backend folder are not, and the real
-# tree passes.
+# code is caught, and so is a process-wide hook; the same lines in a backend
+# folder are not, and the real tree passes.
 set -uo pipefail
 CHECK=$1
 REAL_SRC=$2
@@ -52,6 +52,13 @@ LINES
 expect 1 shell/game.h '#include <SDL.h>'
 expect 1 platform/clock.cpp '#include <windows.h>'
 expect 1 platform/program.h '#include "platform/sdl/sdl_backend.h"'
+
+# Process-wide hooks in game code, but not an instance's own hook.
+expect 1 platform/clock.h 'void setTickSource(std::function<std::uint32_t()> source);'
+expect 1 platform/message_box.cpp 'void setMessageBoxSink(Sink s) { sink() = std::move(s); }'
+expect 1 shell/application.h '    static Application* current_;'
+expect 0 replay/procedure_gate.h '    void setHook(Hook hook);'
+expect 0 platform/win32/win32_window_system.h '    static Win32WindowSystem* current_;'
 
 # Backends may include their platform; comments and text are not includes.
 expect 0 platform/sdl/sdl_thing.cpp '#include <SDL.h>'

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_program.h"
-#include "platform/message_box.h"
+#include "game_data.h"
+#include "shell/command_line.h"
 #include "platform/random_sequence.h"
 #include "platform/random_source.h"
 #include "replay/replay_event.h"
@@ -53,17 +54,25 @@ TEST_F(EntryTest, ASeedWithoutARecordingStartsTheGamesDrawsOver) {
 }
 
 TEST(Entry, WithoutAVideoLibraryTheProgramTellsWhyAndEnds) {
-    int boxes = 0;
-    setMessageBoxSink([&boxes](const std::string& caption, const std::string&) {
-        EXPECT_EQ(caption, "Fehler");
-        ++boxes;
-    });
     FakeProgram program(VideoSystem::Availability::Missing);
     EXPECT_EQ(program.app.winMain("\"/nowhere/shooter\""), 1);
     EXPECT_EQ(program.video.devicesCreated(), 0);
     EXPECT_EQ(program.windows.waits, 0) << "no message loop ran";
-    EXPECT_EQ(boxes, 1);
-    setMessageBoxSink({});
+    ASSERT_EQ(program.boxes.shown.size(), 1u);
+    EXPECT_EQ(program.boxes.shown[0].rfind("Fehler|DirectX ist nicht", 0), 0u) << program.boxes.shown[0];
+}
+
+// Pictures stored in a 16-bit layout the game has no key colour for: the
+// player hears it once, in a box, before the frame that met it is shown.
+TEST(Entry, AnUnknownPictureLayoutIsToldInABoxOnce) {
+    FakeProgram program(VideoSystem::Availability::Ready, PixelFormat{16, 0x001F, 0x07E0, 0xF800});
+    const std::string path = gamedata::writeProgram(gamedata::gameFiles());
+    copyCommandLine(("\"" + path + "\"").c_str(), program.game.commandLine, sizeof program.game.commandLine);
+    program.app.registerWindowClass();
+    ASSERT_TRUE(program.app.createMainWindow());
+    for (int i = 0; i < 3; ++i) program.game.frame();
+    ASSERT_EQ(program.boxes.shown.size(), 1u);
+    EXPECT_EQ(program.boxes.shown[0], "Farbconf|R: 0000001f\nG: 000007e0\nB: 0000f800\n");
 }
 
 // A start that fails after the window was made leaves the window standing:

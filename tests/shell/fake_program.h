@@ -11,8 +11,9 @@
 // sound output, the game and the shell. Nothing is recorded or replayed.
 struct FakeProgram : FakeBackend {
     explicit FakeProgram(
-        platform::VideoSystem::Availability availability = platform::VideoSystem::Availability::Ready)
-        : FakeBackend(platform::kFormat565, availability),
+        platform::VideoSystem::Availability availability = platform::VideoSystem::Availability::Ready,
+        const platform::PixelFormat& format = platform::kFormat565)
+        : FakeBackend(format, availability),
           program(*this),
           sound(started(program).sound()),
           game(program.game()),

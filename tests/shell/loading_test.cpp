@@ -6,7 +6,6 @@
 
 #include "archive/data_format.h"
 #include "loaded_game.h"
-#include "platform/problem_report.h"
 #include "shell/command_line.h"
 
 using namespace platform;
@@ -92,13 +91,10 @@ protected:
     // Starts the game on files and returns the problem lines it said, after
     // checking that it stays on the loading screen.
     std::vector<std::string> startSaying(const std::map<std::string, gamedata::Bytes>& files) {
-        std::vector<std::string> lines;
-        platform::setProblemSink([&lines](const std::string& text) { lines.push_back(text); });
         start(files);
         game.frame();
-        platform::setProblemSink(nullptr);
         EXPECT_EQ(game.state, GameState::Loading);
-        return lines;
+        return problems.lines;
     }
 };
 

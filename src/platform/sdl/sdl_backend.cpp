@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/message_box.h"
 #include "platform/sdl/sdl_display_check.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_video_presenter.h"
@@ -13,14 +12,10 @@ namespace platform {
 SdlBackend::SdlBackend(KeyValueStore* store, std::string ownPath)
     : store_(store),
       ownPath_(std::move(ownPath)),
-      video_([this](WindowHandle window) { return windows_.sdlWindow(window); }) {
-    setSystemMessageBox(showSdlMessageBox);
-}
+      video_([this](WindowHandle window) { return windows_.sdlWindow(window); }),
+      boxes_(showSdlMessageBox) {}
 
-SdlBackend::~SdlBackend() {
-    setSystemMessageBox({});
-    SdlVideoPresenter::setUnpaced(false);
-}
+SdlBackend::~SdlBackend() { SdlVideoPresenter::setUnpaced(false); }
 
 Services SdlBackend::services() {
     Services services;
@@ -31,6 +26,8 @@ Services SdlBackend::services() {
     services.store = store_;
     services.clock = &clock_;
     services.random = &random_;
+    services.boxes = &boxes_;
+    services.problems = &problems_;
     return services;
 }
 

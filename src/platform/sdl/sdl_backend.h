@@ -4,8 +4,10 @@
 
 #include "platform/backend.h"
 #include "platform/key_value_store.h"
+#include "platform/problem_reports.h"
 #include "platform/sequence_random_source.h"
 #include "platform/system_clock.h"
+#include "platform/system_message_boxes.h"
 #include "platform/sdl/sdl_audio_system.h"
 #include "platform/sdl/sdl_termination.h"
 #include "platform/sdl/sdl_video_system.h"
@@ -42,6 +44,8 @@ private:
     SdlAudioSystem audio_;
     SystemClock clock_;
     SequenceRandomSource random_;
+    SystemMessageBoxes boxes_;
+    StderrProblemReports problems_;
 };
 
 }  // namespace platform

@@ -2,16 +2,15 @@
 
 #include <cstdio>
 
-#include "platform/message_box.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/win32_own_path.h"
 #include "platform/win32/win32_windows.h"
 
 namespace platform {
 
-Win32Backend::Win32Backend() { setSystemMessageBox(showWin32MessageBox); }
+Win32Backend::Win32Backend() : boxes_(showWin32MessageBox) {}
 
-Win32Backend::~Win32Backend() { setSystemMessageBox({}); }
+Win32Backend::~Win32Backend() = default;
 
 Services Win32Backend::services() {
     Services services;
@@ -22,6 +21,8 @@ Services Win32Backend::services() {
     services.store = &store_;
     services.clock = &clock_;
     services.random = &random_;
+    services.boxes = &boxes_;
+    services.problems = &problems_;
     return services;
 }
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/problem_reports.h"
 #include "platform/sequence_random_source.h"
 #include "platform/system_clock.h"
+#include "platform/system_message_boxes.h"
 #include "platform/win32/win32_audio_system.h"
 #include "platform/win32/win32_key_value_store.h"
 #include "platform/win32/win32_video_system.h"
@@ -38,6 +40,8 @@ private:
     Win32AudioSystem audio_;
     SystemClock clock_;
     SequenceRandomSource random_;
+    SystemMessageBoxes boxes_;
+    StderrProblemReports problems_;
 };
 
 }  // namespace platform
