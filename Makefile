@@ -29,9 +29,12 @@ test: test-build
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Everything make test runs, built: the sanitizer build with its tests, and
-# the Windows program and the page its data is packed for.
+# the Windows program and the page its data is packed for. The sanitizer
+# build compiles its sources in batches (a unity build): the headers are
+# compiled once a batch instead of once a source, which counts most where
+# nothing is cached yet.
 test-build: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON $(LAUNCHER) >/dev/null
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON $(LAUNCHER) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	$(MAKE) --no-print-directory windows-exe HOST_BUILD=$(TEST_BUILD)
 	$(MAKE) --no-print-directory web-if-possible HOST_BUILD=$(TEST_BUILD)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +10,9 @@
 #include "picture.h"
 
 namespace gen {
+
+// A whole turn, in radians.
+constexpr double kTau = 2.0 * M_PI;
 
 struct Colour {
     double r = 0, g = 0, b = 0, a = 1;

@@ -6,8 +6,6 @@
 namespace gen {
 namespace {
 
-constexpr double kTau = 2.0 * M_PI;
-
 struct Particle {
     double angle, speed, size, spin;
     int colour;

@@ -5,7 +5,6 @@
 namespace gen {
 namespace {
 
-constexpr double kTau = 2.0 * M_PI;
 const Colour kOutline = rgb(0x1c2333, 0.85);
 const Colour kSkyMatte = rgb(0xb9c7dc);
 const Colour kHillMatte = rgb(0x7d8f6a);

@@ -6,8 +6,6 @@
 namespace gen {
 namespace {
 
-constexpr double kTau = 2.0 * M_PI;
-
 // A ridge line from layered sines: deterministic, seamless, natural enough.
 struct Ridge {
     double base;

@@ -11,7 +11,6 @@ namespace gen {
 namespace {
 
 constexpr double kRate = datatools::kSampleRate;
-constexpr double kTau = 2.0 * M_PI;
 
 std::vector<float> silence(double seconds) {
     return std::vector<float>(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0f);
