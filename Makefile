@@ -19,7 +19,7 @@ deps:
 	@bash scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOOTER_TESTS=OFF $(LAUNCHER) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHOOTER_TESTS=OFF -DCMAKE_UNITY_BUILD=ON $(LAUNCHER) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target shooter_game
 
 run: build
@@ -29,10 +29,10 @@ test: test-build
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Everything make test runs, built: the sanitizer build with its tests, and
-# the Windows program and the page its data is packed for. The sanitizer
-# build compiles its sources in batches (a unity build): the headers are
-# compiled once a batch instead of once a source, which counts most where
-# nothing is cached yet.
+# the Windows program and the page its data is packed for. Every build here
+# compiles its sources in batches (unity builds): the headers are compiled
+# once a batch instead of once a source, which counts most where nothing is
+# cached yet. The releases (scripts/dist) are built source by source.
 test-build: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON $(LAUNCHER) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
@@ -46,7 +46,7 @@ windows: build
 
 windows-exe:
 	bash scripts/build-windows-deps
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) \
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON $(LAUNCHER) \
 	  -DSHOOTER_HOST_BUILD=$(abspath $(HOST_BUILD)) -DSHOOTER_WINDOWS_PREFIX="$$(bash scripts/build-windows-deps --prefix)" >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target shooter_exe
 
@@ -65,7 +65,7 @@ web-site: export NODE_PATH := $(or $(NODE_PATH),$(shell dpkg -L node-acorn 2>/de
 web-site:
 	@command -v emcc >/dev/null || { echo "make web: emcc is missing (scripts/install-deps installs emscripten)" >&2; exit 1; }
 	prefix=$$(bash scripts/build-web-deps) && \
-	emcmake cmake -S . -B $(WEB_BUILD)-cmake -DCMAKE_BUILD_TYPE=Release -DSHOOTER_TESTS=OFF -DSHOOTER_BENCH=OFF \
+	emcmake cmake -S . -B $(WEB_BUILD)-cmake -DCMAKE_BUILD_TYPE=Release -DSHOOTER_TESTS=OFF -DSHOOTER_BENCH=OFF -DCMAKE_UNITY_BUILD=ON \
 	  -DSHOOTER_HOST_BUILD=$(abspath $(HOST_BUILD)) -DSHOOTER_WEB_PREFIX=$$prefix \
 	  -DSHOOTER_WEB_SITE=$(abspath $(WEB_BUILD)) >/dev/null && \
 	cmake --build $(WEB_BUILD)-cmake -j $(JOBS)
