@@ -9,12 +9,19 @@
 // start), data-busiest-frame-us and data-mean-frame-us (the game's longest
 // and its mean frame in rounds), data-sound-foreground (1 while the game's
 // effects are heard, 0 while the page is in the background) and
-// data-game (the game's state: "title", "playing", "highscore", ...).
-// Opened with the query parameter state-log (index.html?state-log), the page
-// starts the game with --state-log /state.log: the game writes a line for each
-// change of its state into that file of the module's file system, where
-// Module.FS.readFile("/state.log", {encoding: "utf8"}) reads it. Without the
-// parameter the game starts without arguments.
+// data-game (the game's state: "title", "playing", "highscore", ...) and,
+// once the game has ended, data-exit-code.
+// The page's address may ask for what the game's command line would say:
+//   state-log    --state-log /state.log: the game writes a line for each change
+//                of its state into that file of the module's file system, where
+//                Module.FS.readFile("/state.log", {encoding: "utf8"}) reads it;
+//   replay=URL   the recording at URL (fetched with the data) is replayed as
+//                fast as it goes: --replay /replay.rec --fast --summary
+//                /replay.summary; the game ends with the replay, and the
+//                summary line is in that file;
+//   record       --record /round.rec: the game is recorded into that file,
+//                complete once the game has ended.
+// Without any of them the game starts without arguments.
 "use strict";
 
 (function () {
@@ -22,7 +29,11 @@
   const PICTURE_HEIGHT = 480;
   const DATA_FILE = "/data/shooter.zip";  // where the game looks (platform/web/web_page.h)
   const STORE_FOLDER = "/store";
-  const STATE_LOG_FILE = "/state.log";  // written only when the address asks for it
+  // Written or read only when the address asks for them.
+  const STATE_LOG_FILE = "/state.log";
+  const REPLAY_FILE = "/replay.rec";
+  const SUMMARY_FILE = "/replay.summary";
+  const RECORDING_FILE = "/round.rec";
   // A browser that never answers about its storage still gets its game.
   const STORE_PATIENCE_MS = 5000;
   // The game's states by number (shell/game_state.h).
@@ -143,6 +154,7 @@
         body.dataset.soundForeground = String(value);
         break;
       case "game-ended":
+        body.dataset.exitCode = String(value);
         canvas.hidden = true;
         if (body.dataset.state === "failed") break;  // its reason is on the page already
         showMessage(value === 0 ? "Das Spiel ist beendet." : "Das Spiel konnte nicht laufen.",
@@ -161,13 +173,14 @@
     }
   }
 
-  // Before the game starts: the data where it looks, and the highscore folder
-  // filled from the browser's storage.
-  function prepareFiles(data) {
+  // Before the game starts: the data where it looks, a recording to replay,
+  // and the highscore folder filled from the browser's storage.
+  function prepareFiles(data, recording) {
     const module = window.Module;
     const fs = module.FS;
     fs.mkdir("/data");
     fs.writeFile(DATA_FILE, data);
+    if (recording) fs.writeFile(REPLAY_FILE, recording);
     fs.mkdir(STORE_FOLDER);
     // The module's storage ends the whole game when it finds no IndexedDB
     // (some private modes have none; some pages may not touch it at all):
@@ -222,9 +235,16 @@
     }
   }
 
-  // Whoever drives the page asks for the game's state log in its address.
+  // Whoever drives the page asks in its address for the game's state log, a
+  // replay or a recording.
+  const asked = new URLSearchParams(window.location.search);
+
   function gameArguments() {
-    return new URLSearchParams(window.location.search).has("state-log") ? ["--state-log", STATE_LOG_FILE] : [];
+    const args = [];
+    if (asked.has("state-log")) args.push("--state-log", STATE_LOG_FILE);
+    if (asked.get("replay")) args.push("--replay", REPLAY_FILE, "--fast", "--summary", SUMMARY_FILE);
+    if (asked.has("record")) args.push("--record", RECORDING_FILE);
+    return args;
   }
 
   async function start() {
@@ -241,8 +261,11 @@
     const counted = progressCounter();
     let module;
     let data;
+    let recording = null;
+    const downloads = [download("shooter.wasm", counted), download("shooter.zip", counted)];
+    if (asked.get("replay")) downloads.push(download(asked.get("replay"), counted));
     try {
-      [module, data] = await Promise.all([download("shooter.wasm", counted), download("shooter.zip", counted)]);
+      [module, data, recording] = await Promise.all(downloads);
     } catch (error) {
       showMessage("Das Spiel konnte nicht geladen werden: " + error.message + ".");
       return;
@@ -253,7 +276,7 @@
       canvas: canvas,
       wasmBinary: module,
       arguments: gameArguments(),
-      preRun: [function () { prepareFiles(data); }],
+      preRun: [function () { prepareFiles(data, recording); }],
       onRuntimeInitialized: function () {
         progress.hidden = true;
         canvas.hidden = false;

@@ -8,16 +8,23 @@ waited for and what it saw. Nothing here waits a fixed time for the game:
 the game says where it is (--state-log), and a screenshot is taken once the
 state it needs has been drawn.
 """
+import base64
 import contextlib
+import functools
+import http.server
 import json
 import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import urllib.error
+import urllib.request
 
 WIDTH, HEIGHT = 640, 480
 CONVERT = "/usr/bin/convert"
@@ -893,3 +900,184 @@ class StateLogText(StateLog):
                           % (self.path, self._offset, len(text)))
         unread, self._offset = text[self._offset:], len(text)
         return self._take(unread)
+
+
+# A browser: headless Chromium driven through chromedriver's WebDriver
+# protocol (plain HTTP and JSON), and a static server on 127.0.0.1 for the
+# page.
+
+CHROMIUM_ARGS = [
+    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--window-size=1024,768", "--force-device-scale-factor=1", "--autoplay-policy=no-user-gesture-required",
+]
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    """A plain static server for folder on 127.0.0.1; returns (server, url)."""
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+@contextlib.contextmanager
+def session(site):
+    """A headless Chromium and a server for site, both ended with the block: (browser, url)."""
+    profile = tempfile.mkdtemp(prefix="shooter-chromium-")
+    server, url = serve(site)
+    browser = None
+    try:
+        browser = Browser(profile)
+        yield browser, url
+    finally:
+        if browser:
+            browser.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+# A file of the module's file system, base64 in pieces (a whole recording is
+# too long for one call of String.fromCharCode).
+READ_MODULE_FILE = """
+var fs = window.Module && window.Module.FS;
+if (!fs || !fs.analyzePath(arguments[0]).exists) return null;
+var bytes = fs.readFile(arguments[0]);
+var text = '';
+for (var at = 0; at < bytes.length; at += 8192) text += String.fromCharCode.apply(null, bytes.subarray(at, at + 8192));
+return btoa(text);
+"""
+
+
+class Browser:
+    """One Chromium session through chromedriver's WebDriver protocol."""
+
+    def __init__(self, profile):
+        port = free_port()
+        self.driver = subprocess.Popen(["chromedriver", "--port=%d" % port], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        self.base = "http://127.0.0.1:%d" % port
+        wait_for("chromedriver to answer on port %d" % port, self.answers, 1,
+                     lambda: "chromedriver %s" % ("running" if self.driver.poll() is None
+                                                  else "ended with %s" % self.driver.returncode))
+        caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome", "goog:loggingPrefs": {"browser": "ALL"}, "goog:chromeOptions": {
+            "binary": shutil.which("chromium") or "/usr/bin/chromium",
+            "args": CHROMIUM_ARGS + ["--user-data-dir=" + profile]}}}}
+        self.session = "/session/" + self.call("POST", "/session", caps)["sessionId"]
+
+    def call(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=120) as response:
+                return json.loads(response.read() or b"{}").get("value")
+        except urllib.error.HTTPError as error:
+            raise Failure("WebDriver %s %s: %s" % (method, path, error.read()[:400])) from None
+
+    def answers(self):
+        try:
+            self.call("GET", "/status")
+            return True
+        except OSError:
+            return False
+
+    def do(self, method, path="", body=None):
+        return self.call(method, self.session + path, body)
+
+    def quit(self):
+        try:
+            self.do("DELETE")
+        except Exception:
+            pass
+        self.driver.terminate()
+        self.driver.wait(10)
+
+    def open(self, url):
+        self.do("POST", "/url", {"url": url})
+
+    def reload(self):
+        self.do("POST", "/refresh", {})
+
+    def script(self, source, *args):
+        return self.do("POST", "/execute/sync", {"script": source, "args": list(args)})
+
+    def page_state(self):
+        return self.script("return Object.assign({}, document.body.dataset);")
+
+    def module_file(self, path):
+        """The bytes of path in the page's module's file system; None while there is no such file."""
+        found = self.script(READ_MODULE_FILE, path)
+        return None if found is None else base64.b64decode(found)
+
+    def message(self):
+        return self.script("return document.getElementById('message-text').textContent;")
+
+    def console(self):
+        """What the page wrote to its console since the last call, one text a line."""
+        return [entry.get("message", "") for entry in self.do("POST", "/se/log", {"type": "browser"}) or []]
+
+    def canvas(self):
+        found = self.do("POST", "/element", {"using": "css selector", "value": "#canvas"})
+        return next(iter(found.values()))
+
+    def pixels(self):
+        """The canvas as shown: RGB bytes, WIDTH x HEIGHT."""
+        png = base64.b64decode(self.do("GET", "/element/%s/screenshot" % self.canvas()))
+        return rgb_of(png), png
+
+    def actions(self, *sources):
+        self.do("POST", "/actions", {"actions": list(sources)})
+        self.do("DELETE", "/actions")
+
+    def pointer(self, steps):
+        self.actions({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": steps})
+
+    def move_to(self, x, y):
+        """Steps that put the pointer on picture point (x, y)."""
+        # Offsets count from the element's centre.
+        return [{"type": "pointerMove", "duration": 0, "origin": {"element-6066-11e4-a52e-4f735466cecf": self.canvas_id},
+                 "x": int(x - WIDTH / 2), "y": int(y - HEIGHT / 2)}]
+
+    def click(self, x, y, button=0):
+        self.pointer(self.move_to(x, y) + [{"type": "pointerDown", "button": button},
+                                           {"type": "pointerUp", "button": button}])
+
+    def keys(self, text):
+        steps = []
+        for ch in text:
+            steps += [{"type": "keyDown", "value": ch}, {"type": "keyUp", "value": ch}]
+        self.actions({"type": "key", "id": "keyboard", "actions": steps})
+
+
+def rgb_of(png):
+    out = subprocess.run([CONVERT, "png:-", "-depth", "8", "rgb:-"], input=png, capture_output=True, check=True)
+    if len(out.stdout) != WIDTH * HEIGHT * 3:
+        raise Failure("the canvas is not %dx%d on the page (%d bytes)" % (WIDTH, HEIGHT, len(out.stdout)))
+    return out.stdout
+
+
+def wait_page(browser, state, minutes=1):
+    """Waits for the page's data-state; a page that failed or ended on the way says why."""
+    seen = {}
+
+    def reached():
+        seen.update(browser.page_state())
+        current = seen.get("state")
+        if current in ("failed", "ended") and current != state:
+            raise Failure("the page says: %s (waiting for its state %s)" % (browser.message(), state))
+        return current == state
+    wait_for("the page's state %s" % state, reached, minutes, lambda: "the page's data %s" % seen)

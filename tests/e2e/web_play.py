@@ -14,6 +14,7 @@ library: WebDriver is plain HTTP and JSON.
     web_play.py SITE SHOTS --title-picture JPEG [--bench FILE]
     web_play.py SITE SHOTS --bad-input
     web_play.py SITE SHOTS --no-storage
+    web_play.py SITE SHOTS --recorded-round BARE
 
 SITE is build-web/; SHOTS receives the screenshots. With --bench the time
 to the first title frame and the busiest frame are written to FILE.
@@ -24,180 +25,36 @@ WebAssembly: each time the page must say so in words.
 --no-storage opens the page in browsers whose storage is missing or refuses
 every request: the game runs with the built-in rows, a name entered stays on
 the board for the visit and nothing fails.
+--recorded-round records a game in the page (index.html?record): a round
+with a few shots played to the end of its clock, the board left with Escape,
+the credits and the game's end; the recording says it was made in the browser, and the Linux program
+replays it with every checkpoint and the round's end as recorded: BARE
+(shooter_bare) with the page's archive behind it, as shooter-pack packs a game,
+since a recording names its data and the page's differs in one setting.
 """
 import argparse
 import base64
-import contextlib
-import functools
-import http.server
 import json
 import os
+import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import urllib.request
 import zipfile
 
 import e2e
-from e2e import Failure
+from e2e import Browser, Failure, serve, session, wait_page
 
 WIDTH, HEIGHT = e2e.WIDTH, e2e.HEIGHT
-CHROMIUM_ARGS = [
-    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--window-size=1024,768", "--force-device-scale-factor=1", "--autoplay-policy=no-user-gesture-required",
-]
 # The download, the module's start and the loading of the data, on a busy machine.
 TITLE_MINUTES = 3
 # A round runs on its clock to its end.
 ROUND_MINUTES = 4
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    """A plain static server for folder on 127.0.0.1; returns (server, url)."""
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, "http://127.0.0.1:%d/" % server.server_address[1]
-
-
-@contextlib.contextmanager
-def session(site):
-    """A headless Chromium and a server for site, both ended with the block: (browser, url)."""
-    profile = tempfile.mkdtemp(prefix="shooter-chromium-")
-    server, url = serve(site)
-    browser = None
-    try:
-        browser = Browser(profile)
-        yield browser, url
-    finally:
-        if browser:
-            browser.quit()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
-
-
-class Browser:
-    """One Chromium session through chromedriver's WebDriver protocol."""
-
-    def __init__(self, profile):
-        port = free_port()
-        self.driver = subprocess.Popen(["chromedriver", "--port=%d" % port], stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        self.base = "http://127.0.0.1:%d" % port
-        e2e.wait_for("chromedriver to answer on port %d" % port, self.answers, 1,
-                     lambda: "chromedriver %s" % ("running" if self.driver.poll() is None
-                                                  else "ended with %s" % self.driver.returncode))
-        caps = {"capabilities": {"alwaysMatch": {"browserName": "chrome", "goog:loggingPrefs": {"browser": "ALL"}, "goog:chromeOptions": {
-            "binary": shutil.which("chromium") or "/usr/bin/chromium",
-            "args": CHROMIUM_ARGS + ["--user-data-dir=" + profile]}}}}
-        self.session = "/session/" + self.call("POST", "/session", caps)["sessionId"]
-
-    def call(self, method, path, body=None):
-        data = json.dumps(body).encode() if body is not None else None
-        request = urllib.request.Request(self.base + path, data=data, method=method,
-                                         headers={"Content-Type": "application/json"})
-        try:
-            with urllib.request.urlopen(request, timeout=120) as response:
-                return json.loads(response.read() or b"{}").get("value")
-        except urllib.error.HTTPError as error:
-            raise Failure("WebDriver %s %s: %s" % (method, path, error.read()[:400])) from None
-
-    def answers(self):
-        try:
-            self.call("GET", "/status")
-            return True
-        except OSError:
-            return False
-
-    def do(self, method, path="", body=None):
-        return self.call(method, self.session + path, body)
-
-    def quit(self):
-        try:
-            self.do("DELETE")
-        except Exception:
-            pass
-        self.driver.terminate()
-        self.driver.wait(10)
-
-    def open(self, url):
-        self.do("POST", "/url", {"url": url})
-
-    def reload(self):
-        self.do("POST", "/refresh", {})
-
-    def script(self, source, *args):
-        return self.do("POST", "/execute/sync", {"script": source, "args": list(args)})
-
-    def page_state(self):
-        return self.script("return Object.assign({}, document.body.dataset);")
-
-    def message(self):
-        return self.script("return document.getElementById('message-text').textContent;")
-
-    def console(self):
-        """What the page wrote to its console since the last call, one text a line."""
-        return [entry.get("message", "") for entry in self.do("POST", "/se/log", {"type": "browser"}) or []]
-
-    def canvas(self):
-        found = self.do("POST", "/element", {"using": "css selector", "value": "#canvas"})
-        return next(iter(found.values()))
-
-    def pixels(self):
-        """The canvas as shown: RGB bytes, WIDTH x HEIGHT."""
-        png = base64.b64decode(self.do("GET", "/element/%s/screenshot" % self.canvas()))
-        return rgb_of(png), png
-
-    def actions(self, *sources):
-        self.do("POST", "/actions", {"actions": list(sources)})
-        self.do("DELETE", "/actions")
-
-    def pointer(self, steps):
-        self.actions({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": steps})
-
-    def move_to(self, x, y):
-        """Steps that put the pointer on picture point (x, y)."""
-        # Offsets count from the element's centre.
-        return [{"type": "pointerMove", "duration": 0, "origin": {"element-6066-11e4-a52e-4f735466cecf": self.canvas_id},
-                 "x": int(x - WIDTH / 2), "y": int(y - HEIGHT / 2)}]
-
-    def click(self, x, y, button=0):
-        self.pointer(self.move_to(x, y) + [{"type": "pointerDown", "button": button},
-                                           {"type": "pointerUp", "button": button}])
-
-    def keys(self, text):
-        steps = []
-        for ch in text:
-            steps += [{"type": "keyDown", "value": ch}, {"type": "keyUp", "value": ch}]
-        self.actions({"type": "key", "id": "keyboard", "actions": steps})
-
-
 ESCAPE, ENTER = "\ue00c", "\ue007"
-
-
-def rgb_of(png):
-    out = subprocess.run([e2e.CONVERT, "png:-", "-depth", "8", "rgb:-"], input=png, capture_output=True, check=True)
-    if len(out.stdout) != WIDTH * HEIGHT * 3:
-        raise Failure("the canvas is not %dx%d on the page (%d bytes)" % (WIDTH, HEIGHT, len(out.stdout)))
-    return out.stdout
 
 
 def picture_file_rgb(path):
@@ -260,19 +117,6 @@ def blobs(cells, reach=24):
     return sorted(found, reverse=True)
 
 
-def wait_page(browser, state, minutes=1):
-    """Waits for the page's data-state; a page that failed or ended on the way says why."""
-    seen = {}
-
-    def reached():
-        seen.update(browser.page_state())
-        current = seen.get("state")
-        if current in ("failed", "ended") and current != state:
-            raise Failure("the page says: %s (waiting for its state %s)" % (browser.message(), state))
-        return current == state
-    e2e.wait_for("the page's state %s" % state, reached, minutes, lambda: "the page's data %s" % seen)
-
-
 # The game's state log in the page: the game writes it into the module's file
 # system, and one script reads it together with the page's data attributes.
 STATE_LOG = "/state.log"
@@ -294,8 +138,9 @@ class Page:
         self.log = None
         self.log_written = False
 
-    def open(self, url):
-        self.browser.open(url + "?state-log")
+    def open(self, url, asked=""):
+        """Opens the page with its state log and what else asked adds to the address ("&record")."""
+        self.browser.open(url + "?state-log" + asked)
         self._new_log()
 
     def reload(self):
@@ -653,8 +498,11 @@ def main():
     parser.add_argument("--bench")
     parser.add_argument("--bad-input", action="store_true")
     parser.add_argument("--no-storage", action="store_true")
+    parser.add_argument("--recorded-round", metavar="BARE")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
+    if args.recorded_round:
+        return recorded_round(args.site, args.shots, args.recorded_round)
     if args.bad_input:
         return bad_inputs(args.site, args.shots)
     if args.no_storage:
@@ -721,6 +569,75 @@ def play(browser, url, args):
         except Exception:
             pass
         return 1
+
+
+# The recording's header up to its program version and platform
+# (docs/replay.md): mark, format version, data digest, clock, seed.
+RECORDING_HEAD = 8 + 2 + 16 + 4 + 4
+REPLAY_MINUTES = 10
+
+
+def recording_platform(recording):
+    """The platform a version-3 recording names in its header."""
+    if len(recording) < RECORDING_HEAD + 1 or recording[:8] != b"SHOOTREC" or recording[8:10] != b"\x03\x00":
+        raise Failure("the page's recording is no version-3 recording (%r)" % recording[:10])
+    at = RECORDING_HEAD + 1 + recording[RECORDING_HEAD]
+    return recording[at + 1:at + 1 + recording[at]].decode(errors="replace")
+
+
+def recorded_round(site, shots, bare):
+    """A game recorded in the page replays with the Linux program; 0 when it does."""
+    try:
+        with session(site) as (browser, url):
+            recording = record_in_page(Page(browser), url)
+        game = os.path.join(shots, "shooter-with-the-page-data")
+        with open(bare, "rb") as program, open(os.path.join(site, "shooter.zip"), "rb") as data:
+            write(game, program.read() + data.read())
+        os.chmod(game, 0o755)
+        replay_on_linux(recording, shots, game)
+        return 0
+    except Failure as failure:
+        print("FAIL: %s" % failure, file=sys.stderr)
+        return 1
+
+
+def record_in_page(page, url):
+    """The page's recording of a round with four shots, played to the end of
+    its clock (every figure it spawns must spawn alike in the replay), the
+    board left with Escape, and the game ended from the credits."""
+    browser = page.browser
+    page.open(url, "&record")
+    title_shown(page)
+    browser.click(320, 300)
+    page.wait("state", "playing")
+    # Shots across the landscape: whatever they hit, the replay must hit too.
+    for fired, x in enumerate((120, 260, 400, 540), start=1):
+        browser.click(x, 150 + 40 * fired)
+        page.wait("shots", str(10 - fired))
+    page.wait("round-over", minutes=ROUND_MINUTES)
+    page.wait("state", "highscore")
+    browser.keys(ESCAPE)
+    page.wait("state", "credits")
+    browser.keys(ESCAPE)
+    wait_page(browser, "ended")
+    recording = browser.module_file("/round.rec")
+    if recording is None:
+        raise Failure("the game in the page wrote no /round.rec")
+    return recording
+
+
+def replay_on_linux(recording, shots, game):
+    platform = recording_platform(recording)
+    if platform != "web":
+        raise Failure("the page's recording says it was made on %r, not 'web'" % platform)
+    path = os.path.join(shots, "web-round.rec")
+    write(path, recording)
+    summary = os.path.join(shots, "web-round.summary")
+    code, said = e2e.run_program([game, "--replay", path, "--fast", "--summary", summary], minutes=REPLAY_MINUTES)
+    if code != 0 or not re.search(r"^replay: rounds 1 \(-?[0-9]+\); .*; all checkpoints matched", said, re.M):
+        raise Failure("the Linux program replays the page's recording (%d bytes, kept in %s) with exit code %d: %s"
+                      % (len(recording), path, code, said))
+    print("the page's recording (%d bytes) replays on Linux: %s" % (len(recording), said.splitlines()[-1]))
 
 
 def check_title_picture(title, picture, seconds):

@@ -5,10 +5,23 @@ for byte: the same rounds, scores, names, frames and game time, and every
 checkpoint of the recorded game's state matched on the way. The Linux
 program and the Windows program under Wine (on a prefix of the test's own)
 replay the same recordings; either needs a display, so the test brings a
-virtual X server of its own.
+virtual X server of its own. The browser build replays them in headless
+Chromium: the page is given each recording in its address (?replay=) and
+the summary is read from the module's files.
 
     golden_test.py linux GAME FOLDER
     golden_test.py wine SHOOTER_EXE FOLDER
+    golden_test.py web SITE FOLDER GAME BARE
+
+A recording names the data it was made with. The page's own archive differs
+from the Linux program's in one setting (its game starts in the page, not full
+screen), so the page is served the archive the Linux program GAME carries
+behind its program BARE (shooter_bare), the data the rounds were recorded with.
+
+The rounds are recorded by the Linux program, so the Windows program and the
+page prove that a recording made on Linux plays the same game there. Where
+Wine, Chromium or the browser build is missing the test is skipped (77),
+except on CI (CI set in the environment), where all three must run.
 """
 import contextlib
 import glob
@@ -21,6 +34,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import e2e  # noqa: E402
 
 KIND, PROGRAM, FOLDER = sys.argv[1], sys.argv[2], sys.argv[3]
+GAME_WITH_DATA = sys.argv[4:6]
 # A replay as fast as the machine can took up to five minutes with the Linux
 # program and up to thirteen under Wine while other tests ran beside it.
 REPLAY_MINUTES = 15
@@ -47,7 +61,69 @@ def wine_replayer(work):
         yield replay
 
 
-REPLAYERS = {"linux": linux_replayer, "wine": wine_replayer}
+def carried_data(game, bare):
+    """The data archive the packed program game carries behind its program bare."""
+    packed, program = read_bytes(game), read_bytes(bare)
+    if len(packed) <= len(program) or packed[:len(program)] != program:
+        raise e2e.Failure("%s is not %s with an archive behind it" % (game, bare))
+    return packed[len(program):]
+
+
+@contextlib.contextmanager
+def web_replayer(work):
+    """The page and the recordings served together from the test's folder."""
+    site = os.path.join(work, "site")
+    os.mkdir(site)
+    for name in os.listdir(PROGRAM):
+        if name != "shooter.zip":
+            os.symlink(os.path.join(os.path.abspath(PROGRAM), name), os.path.join(site, name))
+    with open(os.path.join(site, "shooter.zip"), "wb") as f:
+        f.write(carried_data(*GAME_WITH_DATA))
+    with e2e.session(site) as (browser, url):
+        def replay(recording, summary):
+            name = os.path.basename(recording)
+            shutil.copy(recording, os.path.join(site, name))
+            browser.open(url + "index.html?replay=" + name)
+            seen = {}
+
+            def ended():
+                seen.update(browser.page_state())
+                return seen.get("state") in ("ended", "failed")
+            e2e.wait_for("the page's replay of %s to end" % name, ended, REPLAY_MINUTES,
+                         lambda: "the page's data %s" % seen)
+            written = browser.module_file("/replay.summary")
+            if written is not None:
+                with open(summary, "wb") as f:
+                    f.write(written)
+            said = "the page says: %s; its console: %s" % (browser.message(), " | ".join(browser.console()[-5:]))
+            return int(seen.get("exitCode", "1")), said
+        yield replay
+
+
+REPLAYERS = {"linux": linux_replayer, "wine": wine_replayer, "web": web_replayer}
+
+
+def skip(reason):
+    """A replayer this machine lacks: the test is skipped, except on CI."""
+    if os.environ.get("CI"):
+        raise e2e.Failure("%s, and on CI every golden replay must run" % reason)
+    print("skipped: %s" % reason)
+    raise SystemExit(77)
+
+
+def need_replayer():
+    if KIND == "wine" and (shutil.which("wine") is None or shutil.which("wineserver") is None):
+        skip("Wine is not installed (scripts/install-deps could not install it)")
+    if KIND == "web":
+        if len(GAME_WITH_DATA) != 2:
+            raise e2e.Failure("the page's replay needs the Linux program and its bare program")
+        if shutil.which("chromium") is None or shutil.which("chromedriver") is None:
+            skip("chromium or chromium-driver is not installed")
+        if not os.path.isfile(os.path.join(PROGRAM, "shooter.wasm")):
+            skip("there is no browser build in %s (make web builds it where Emscripten is installed)" % PROGRAM)
+        return
+    if not os.path.isfile(PROGRAM):
+        raise e2e.Failure("%s is missing" % PROGRAM)
 
 
 def golden_rounds(folder):
@@ -92,10 +168,7 @@ def check_round(replay, work, name, recording, expected):
 def main():
     if KIND not in REPLAYERS:
         raise e2e.Failure("unknown kind %s" % KIND)
-    if KIND == "wine":
-        e2e.need_wine()
-    if not os.path.isfile(PROGRAM):
-        raise e2e.Failure("%s is missing" % PROGRAM)
+    need_replayer()
     rounds = golden_rounds(FOLDER)
     with e2e.scratch("shooter-golden-") as work, e2e.x_server(), REPLAYERS[KIND](work) as replay:
         for name, recording, expected in rounds:
