@@ -13,7 +13,7 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COM
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test test-build build deps clean windows windows-exe dist web web-site web-if-possible
+.PHONY: run test test-build build deps clean windows windows-exe dist web web-site web-if-possible web-libraries-if-possible
 
 deps:
 	@bash scripts/install-deps
@@ -33,9 +33,14 @@ test: test-build
 # compiles its sources in batches (unity builds): the headers are compiled
 # once a batch instead of once a source, which counts most where nothing is
 # cached yet. The releases (scripts/dist) are built source by source.
+# The browser's libraries (built from source once and kept outside the clone)
+# are built beside the sanitizer build: their configure scripts keep one core
+# and leave the other to the compiler.
 test-build: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON $(LAUNCHER) >/dev/null
-	cmake --build $(TEST_BUILD) -j $(JOBS)
+	$(MAKE) --no-print-directory web-libraries-if-possible & libraries=$$!; \
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON $(LAUNCHER) >/dev/null && \
+	cmake --build $(TEST_BUILD) -j $(JOBS); built=$$?; \
+	wait $$libraries && [ $$built = 0 ]
 	$(MAKE) --no-print-directory windows-exe HOST_BUILD=$(TEST_BUILD)
 	$(MAKE) --no-print-directory web-if-possible HOST_BUILD=$(TEST_BUILD)
 
@@ -61,7 +66,7 @@ dist: deps
 web: build
 	$(MAKE) --no-print-directory web-site HOST_BUILD=$(BUILD)
 
-web-site: export NODE_PATH := $(or $(NODE_PATH),$(shell dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$$/ && !n++'))
+web-site web-libraries-if-possible: export NODE_PATH := $(or $(NODE_PATH),$(shell dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$$/ && !n++'))
 web-site:
 	@command -v emcc >/dev/null || { echo "make web: emcc is missing (scripts/install-deps installs emscripten)" >&2; exit 1; }
 	prefix=$$(bash scripts/build-web-deps) && \
@@ -69,6 +74,9 @@ web-site:
 	  -DSHOOTER_HOST_BUILD=$(abspath $(HOST_BUILD)) -DSHOOTER_WEB_PREFIX=$$prefix \
 	  -DSHOOTER_WEB_SITE=$(abspath $(WEB_BUILD)) >/dev/null && \
 	cmake --build $(WEB_BUILD)-cmake -j $(JOBS)
+
+web-libraries-if-possible:
+	@if command -v emcc >/dev/null; then bash scripts/build-web-deps >/dev/null; fi
 
 # make test: the browser build where Emscripten could be installed.
 web-if-possible:
