@@ -34,14 +34,14 @@ test: test-build
 # once a batch instead of once a source, which counts most where nothing is
 # cached yet. The releases (scripts/dist) are built source by source.
 # The browser's libraries (built from source once and kept outside the clone)
-# are built beside the sanitizer build: their configure scripts keep one core
-# and leave the other to the compiler.
+# are built beside the sanitizer build and the Windows program: their
+# configure scripts keep one core and leave the other to the compilers.
 test-build: deps
 	$(MAKE) --no-print-directory web-libraries-if-possible & libraries=$$!; \
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON $(LAUNCHER) >/dev/null && \
-	cmake --build $(TEST_BUILD) -j $(JOBS); built=$$?; \
+	cmake --build $(TEST_BUILD) -j $(JOBS) && \
+	$(MAKE) --no-print-directory windows-exe HOST_BUILD=$(TEST_BUILD); built=$$?; \
 	wait $$libraries && [ $$built = 0 ]
-	$(MAKE) --no-print-directory windows-exe HOST_BUILD=$(TEST_BUILD)
 	$(MAKE) --no-print-directory web-if-possible HOST_BUILD=$(TEST_BUILD)
 
 # The Windows program, build-windows/shooter.exe: cross-built with mingw-w64,
