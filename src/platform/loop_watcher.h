@@ -8,6 +8,7 @@ struct LoopStand {
     bool loading = false;  // its data is still loading, or not yet begun
     bool title = false;    // the title is on screen
     bool playing = false;  // a round runs
+    bool naming = false;   // the highscore table waits for a name to be typed
 };
 
 // Surroundings that follow the game from frame to frame (the web page): told

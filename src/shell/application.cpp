@@ -98,6 +98,7 @@ LoopStand Application::stand() const {
     stand.loading = game_.state == GameState::Unloaded || game_.state == GameState::Loading;
     stand.title = game_.state == GameState::Title;
     stand.playing = game_.state == GameState::Playing;
+    stand.naming = game_.state == GameState::Highscore && game_.screen.highscores.editRow >= 0;
     return stand;
 }
 

@@ -18,6 +18,10 @@ void PageNews::betweenFrames(const LoopStand& stand) {
         last_ = stand.state;
         pageGameState(stand.state);
     }
+    if (stand.naming != naming_) {
+        naming_ = stand.naming;
+        pageNaming(stand.naming);
+    }
 }
 
 }  // namespace platform

@@ -30,6 +30,7 @@ void pageProblem(const std::string& text) { shooter_page_problem(text.c_str()); 
 void pageLoadingStopped() { shooter_page_event("loading-stopped", 0); }
 void pageTitleShown() { shooter_page_event("title-shown", 0); }
 void pageGameState(int state) { shooter_page_event("game-state", state); }
+void pageNaming(bool naming) { shooter_page_event("naming", naming ? 1 : 0); }
 void pageBusiestFrame(int microseconds) { shooter_page_event("busiest-frame", microseconds); }
 void pageMeanFrame(int microseconds) { shooter_page_event("mean-frame", microseconds); }
 void pageSoundForeground(bool foreground) { shooter_page_event("sound-foreground", foreground ? 1 : 0); }

@@ -22,6 +22,8 @@ void pageLoadingStopped();
 void pageTitleShown();
 // The game's state changed (GameState's number), for whoever watches the page.
 void pageGameState(int state);
+// The highscore table starts or stops waiting for a name to be typed.
+void pageNaming(bool naming);
 // A frame of a round took longer than any before it (microseconds of the
 // game's own work, without the waits for the browser).
 void pageBusiestFrame(int microseconds);
