@@ -62,7 +62,7 @@ target_compile_options(shooter_web_program PRIVATE ${WEB_COMPILE_OPTIONS})
 target_link_libraries(shooter_web_program PRIVATE shooter_web shooter_sdl shooter_core)
 target_link_options(shooter_web_program PRIVATE ${WEB_COMPILE_OPTIONS} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH
   -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFORCE_FILESYSTEM -lidbfs.js -sEXIT_RUNTIME=0
-  -sENVIRONMENT=web "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]"
+  -sENVIRONMENT=web "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,ccall]"
   # SDL's sound calls these from its JavaScript; emcc keeps only what C asks
   # for. A file, because no build tool passes the dollar signs on unharmed.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_functions.json)

@@ -49,15 +49,16 @@ EMSCRIPTEN_KEEPALIVE void shooter_page_pointer(int kind, int x, int y) {
     }
 }
 
-// A key pressed and released: SDL's key code (Escape, Backspace, Return).
-EMSCRIPTEN_KEEPALIVE void shooter_page_key(int keycode) {
+// A key pressed and released, by SDL's scancode (41 Escape, 40 Return,
+// 42 Backspace): the game reads keys by where they are, as SDL names them.
+EMSCRIPTEN_KEEPALIVE void shooter_page_key(int scancode) {
     for (const bool down : {true, false}) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.timestamp = SDL_GetTicks();
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = keycode;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
+        event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+        event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
         SDL_PushEvent(&event);
     }
 }
