@@ -143,6 +143,11 @@
         break;
       case "game-state":
         body.dataset.game = GAME_STATES[value] || String(value);
+        touch.gameState(body.dataset.game);
+        break;
+      case "naming":
+        body.dataset.naming = String(value);
+        touch.naming(value === 1);
         break;
       case "busiest-frame":
         body.dataset.busiestFrameUs = String(value);
@@ -308,6 +313,156 @@
     const state = body.dataset.state;
     if (state !== "failed" && state !== "ended") showMessage("Das Spiel ist mit einem Fehler stehen geblieben.");
   });
+  // A touch screen plays with the gestures below; they reach the game as the
+  // mouse messages and keys it knows (through the module's page input), so
+  // the game and its recordings see nothing new:
+  //   a tap aims and fires where it lands, once (a finger that then moves
+  //   only aims); a second finger on the glass reloads (the right click);
+  //   a finger held at the left or right edge scrolls, lifting it stops;
+  //   the name for the table is typed into a field that brings up the
+  //   phone's keyboard; the Escape button stands for the key on the title,
+  //   in a round and on the table (on the credits Escape ends the game).
+  function touchControls() {
+    const EDGE = 0.08;  // of the picture's width, each side: a held finger scrolls
+    const POINTER = { move: 0, leftDown: 1, leftUp: 2, rightDown: 3, rightUp: 4 };
+    const SCANCODE = { enter: 40, escape: 41, backspace: 42 };
+    const HINT_KEY = "shooter-touch-hint";
+    const escapeButton = document.getElementById("escape");
+    const fullscreenButton = document.getElementById("fullscreen");
+    const nameField = document.getElementById("name");
+    const hint = document.getElementById("hint");
+    let mode = null;  // what the touches on the glass do: "shot", "edge", "reload"
+    let last = { x: 0, y: 0 };
+
+    function module(name) {
+      const m = window.Module;
+      return m && typeof m["_" + name] === "function" ? m["_" + name] : null;
+    }
+    function pointer(kind, at) {
+      const send = module("shooter_page_pointer");
+      if (send) send(kind, at.x, at.y);
+    }
+    function key(scancode) {
+      const send = module("shooter_page_key");
+      if (send) send(scancode);
+    }
+    function text(typed) {
+      if (typed && module("shooter_page_text")) window.Module.ccall("shooter_page_text", null, ["string"], [typed]);
+    }
+    // A touch's point in the canvas's own pixels.
+    function pictureAt(point) {
+      const box = canvas.getBoundingClientRect();
+      const x = Math.floor((point.clientX - box.left) * canvas.width / Math.max(1, box.width));
+      const y = Math.floor((point.clientY - box.top) * canvas.height / Math.max(1, box.height));
+      return { x: Math.min(canvas.width - 1, Math.max(0, x)), y: Math.min(canvas.height - 1, Math.max(0, y)) };
+    }
+    function atEdge(at) {
+      if (at.x < canvas.width * EDGE) return { x: 0, y: at.y };
+      if (at.x >= canvas.width * (1 - EDGE)) return { x: canvas.width - 1, y: at.y };
+      return null;
+    }
+    function showHintOnce() {
+      let shown = false;
+      try {
+        shown = window.localStorage.getItem(HINT_KEY) === "1";
+        window.localStorage.setItem(HINT_KEY, "1");
+      } catch (error) {
+        // a page without storage shows it once a visit
+      }
+      if (shown || !hint.hidden) return;
+      hint.hidden = false;
+      setTimeout(function () { hint.hidden = true; }, 6000);
+    }
+
+    canvas.addEventListener("touchstart", function (event) {
+      event.preventDefault();
+      resumeAudio();
+      if (event.touches.length >= 2) {
+        if (mode === "shot") pointer(POINTER.leftUp, last);
+        if (mode !== "reload") {
+          pointer(POINTER.rightDown, last);
+          pointer(POINTER.rightUp, last);
+        }
+        mode = "reload";
+        return;
+      }
+      last = pictureAt(event.changedTouches[0]);
+      const edge = atEdge(last);
+      if (edge) {
+        mode = "edge";
+        last = edge;
+        pointer(POINTER.move, last);
+        return;
+      }
+      mode = "shot";
+      pointer(POINTER.leftDown, last);
+      if (body.dataset.game === "playing") showHintOnce();
+    }, { passive: false });
+    canvas.addEventListener("touchmove", function (event) {
+      event.preventDefault();
+      if (mode !== "shot" && mode !== "edge") return;
+      const at = pictureAt(event.changedTouches[0]);
+      last = mode === "edge" ? (atEdge(at) || { x: last.x, y: at.y }) : at;
+      pointer(POINTER.move, last);
+    }, { passive: false });
+    const lifted = function (event) {
+      event.preventDefault();
+      if (event.touches.length > 0) return;
+      if (mode === "shot") pointer(POINTER.leftUp, last);
+      // Away from the edge, so the view stops where it is.
+      if (mode === "edge") pointer(POINTER.move, { x: Math.floor(canvas.width / 2), y: last.y });
+      mode = null;
+    };
+    canvas.addEventListener("touchend", lifted, { passive: false });
+    canvas.addEventListener("touchcancel", lifted, { passive: false });
+
+    escapeButton.addEventListener("click", function () {
+      key(SCANCODE.escape);
+      canvas.focus();
+    });
+    fullscreenButton.addEventListener("click", function () {
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+      } else if (stage.requestFullscreen) {
+        stage.requestFullscreen().catch(function (error) {
+          console.warn("shooter: no full screen here", error);
+        });
+      }
+    });
+    // The field stays empty: each character goes to the game as it is typed.
+    nameField.addEventListener("beforeinput", function (event) {
+      event.preventDefault();
+      if (event.inputType === "insertText" || event.inputType === "insertCompositionText") {
+        for (const ch of event.data || "") text(ch);
+      } else if (event.inputType === "deleteContentBackward") {
+        key(SCANCODE.backspace);
+      } else if (event.inputType === "insertLineBreak") {
+        key(SCANCODE.enter);
+      }
+    });
+    nameField.addEventListener("keydown", function (event) {
+      if (event.key === "Enter") {
+        event.preventDefault();
+        key(SCANCODE.enter);
+      }
+    });
+
+    return {
+      gameState: function (state) {
+        escapeButton.hidden = !(state === "title" || state === "playing" || state === "highscore");
+      },
+      naming: function (waiting) {
+        nameField.hidden = !waiting;
+        if (waiting) {
+          nameField.focus();
+        } else {
+          nameField.blur();
+          canvas.focus();
+        }
+      },
+    };
+  }
+
   // Alt+Enter and F11: the browser's full screen, asked for while the key is
   // still down (browsers grant it only then). The canvas keeps the game's
   // picture as it is and the browser letterboxes it, so the game does not
@@ -325,6 +480,7 @@
       });
     }
   }
+  const touch = touchControls();
   window.addEventListener("keydown", switchFullscreen, true);
   window.addEventListener("keyup", switchFullscreen, true);
   window.addEventListener("resize", fitCanvas);
