@@ -63,11 +63,17 @@
   // pixels; a page smaller than the picture shows it shrunk to fit. Full
   // screen shows it as large as it fits, letterboxed. The canvas's box is
   // always exactly the picture, so SDL maps the mouse back into it.
+  // On a touch screen (a phone, a tablet) the picture is as large as fits,
+  // by any factor and smoothed: a whole factor would leave a phone's picture
+  // small.
+  const touchScreen = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
+
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const fits = Math.min(window.innerWidth * ratio / PICTURE_WIDTH, window.innerHeight * ratio / PICTURE_HEIGHT);
-    const whole = fits >= 1 && !document.fullscreenElement;
+    const whole = fits >= 1 && !document.fullscreenElement && !touchScreen;
     const scale = whole ? Math.floor(fits) / ratio : fits / ratio;
+    canvas.classList.toggle("fractional", !whole && Math.abs(fits - Math.round(fits)) > 1e-6);
     canvas.style.width = PICTURE_WIDTH * scale + "px";
     canvas.style.height = PICTURE_HEIGHT * scale + "px";
   }
