@@ -59,15 +59,16 @@
     setState(state || "failed");
   }
 
-  // The largest whole factor of the picture that fits the page, in device
-  // pixels; a page smaller than the picture shows it shrunk to fit. Full
-  // screen shows it as large as it fits, letterboxed. The canvas's box is
-  // always exactly the picture, so SDL maps the mouse back into it.
   // On a touch screen (a phone, a tablet) the picture is as large as fits,
   // by any factor and smoothed: a whole factor would leave a phone's picture
   // small.
   const touchScreen = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
 
+  // The largest whole factor of the picture that fits the page, in device
+  // pixels; a page smaller than the picture shows it shrunk to fit. Full
+  // screen and a touch screen show it as large as it fits, letterboxed. The
+  // canvas's box is always exactly the picture, so SDL maps the mouse back
+  // into it.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const fits = Math.min(window.innerWidth * ratio / PICTURE_WIDTH, window.innerHeight * ratio / PICTURE_HEIGHT);
