@@ -458,7 +458,9 @@
       gameState: function (state) {
         escapeButton.hidden = !(state === "title" || state === "playing" || state === "highscore");
       },
+      // A keyboard of its own types into the canvas, as it always has.
       naming: function (waiting) {
+        if (!touchScreen) return;
         nameField.hidden = !waiting;
         if (waiting) {
           nameField.focus();
