@@ -4,7 +4,8 @@
 # headless Chromium the time from opening the page to the first title frame
 # and the time between the game loop's waits in a round; then the busiest
 # play frame of bench_world's scene in the browser (bench/web_frame_bench.cpp)
-# beside build/bench/bench_world's, in the same run.
+# beside build/bench/bench_world's, in the same run, and the browser's again
+# with Chromium's CPU slowed four times, as a phone runs it.
 #
 #   bench/web_bench.sh [SITE]      SITE defaults to build-web
 set -euo pipefail
@@ -45,15 +46,18 @@ if [ -f "$WEB_CMAKE/CMakeCache.txt" ]; then
   export NODE_PATH=${NODE_PATH:-$(dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$/ && !n++')}
   cmake --build "$WEB_CMAKE" --target shooter_web_bench >"$WORK/build.log" 2>&1 || { cat "$WORK/build.log" >&2; exit 1; }
   web=$(python3 "$ROOT/bench/web_frame_bench.py" "$WEB_CMAKE/bench-site")
+  # A phone's CPU: Chromium's slowed four times.
+  phone=$(python3 "$ROOT/bench/web_frame_bench.py" "$WEB_CMAKE/bench-site" 4)
 else
   echo "web_bench: no browser build folder $WEB_CMAKE (make web makes it)" >&2
   exit 1
 fi
 [ -x "$ROOT/build/bench/bench_world" ] || cmake --build "$ROOT/build" --target bench_world >/dev/null
 native=$("$ROOT/build/bench/bench_world" --benchmark_filter='BM_PlayFrameBusiest|BM_MemcpyFrame' --benchmark_format=json 2>/dev/null)
-python3 - "$web" "$native" <<'PY'
+python3 - "$web" "$native" "$phone" <<'PY'
 import json, sys
 web = dict(kv.split("=") for kv in sys.argv[1].split()[1:])
+phone = dict(kv.split("=") for kv in sys.argv[3].split()[1:])
 native = {b["name"]: b for b in json.loads(sys.argv[2])["benchmarks"]}
 def us(b):
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
@@ -64,4 +68,7 @@ print("Busiest play frame (every figure type at its most), wall-clock time:")
 print("  browser: %7.1f us  (%.1f x its frame copy of %.1f us)" % (frame_web, frame_web / copy_web, copy_web))
 print("  native:  %7.1f us  (%.1f x its frame copy of %.1f us)" % (frame_native, frame_native / copy_native, copy_native))
 print("  browser / native: %.2f (goal <= 2)" % (frame_web / frame_native))
+frame_phone = float(phone["busiest_frame_us"])
+print("  browser, its CPU slowed 4 x as a phone's: %7.1f us (%.1f x unslowed; %.0f %% of a 60 Hz frame)"
+      % (frame_phone, frame_phone / frame_web, frame_phone / 16667.0 * 100))
 PY

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Runs the browser's frame benchmark (the page in SITE, built by
-bench/web_bench.sh) in headless Chromium from 127.0.0.1 and prints its line:
+bench/web_bench.sh) in headless Chromium from 127.0.0.1 and prints its line;
+with SLOWDOWN, Chromium's CPU is slowed that many times (DevTools' CPU
+throttling), as a phone would run the page:
 
-    web_frame_bench.py SITE
+    web_frame_bench.py SITE [SLOWDOWN]
 """
 import os
 import sys
@@ -14,8 +16,11 @@ import web_play  # noqa: E402  (the browser and the server of the browser test)
 
 def main():
     with web_play.session(sys.argv[1]) as (browser, url):
+        if len(sys.argv) > 2:
+            browser.do("POST", "/goog/cdp/execute", {"cmd": "Emulation.setCPUThrottlingRate",
+                                                     "params": {"rate": float(sys.argv[2])}})
         browser.open(url)
-        deadline = time.time() + 300
+        deadline = time.time() + 900
         out = ""
         while time.time() < deadline:
             out = browser.script("return document.getElementById('out').textContent;") or ""

@@ -9,8 +9,10 @@
 // start), data-busiest-frame-us and data-mean-frame-us (the game's longest
 // and its mean frame in rounds), data-sound-foreground (1 while the game's
 // effects are heard, 0 while the page is in the background) and
-// data-game (the game's state: "title", "playing", "highscore", ...) and,
-// once the game has ended, data-exit-code.
+// data-game (the game's state: "title", "playing", "highscore", ...),
+// data-naming (1 while the board waits for a name to be typed), data-touch-hint
+// ("shown" once the page said how to reload by touch) and, once the game has
+// ended, data-exit-code.
 // The page's address may ask for what the game's command line would say:
 //   state-log    --state-log /state.log: the game writes a line for each change
 //                of its state into that file of the module's file system, where
@@ -69,7 +71,13 @@
   // screen and a touch screen show it as large as it fits, letterboxed. The
   // canvas's box is always exactly the picture, so SDL maps the mouse back
   // into it.
+  let fittedWidth = 0;
   function fitCanvas() {
+    // A phone's keyboard, opened for the name, takes height from the page:
+    // the picture stays as it is rather than jump.
+    const typing = document.activeElement && document.activeElement.id === "name";
+    if (typing && window.innerWidth === fittedWidth) return;
+    fittedWidth = window.innerWidth;
     const ratio = window.devicePixelRatio || 1;
     const fits = Math.min(window.innerWidth * ratio / PICTURE_WIDTH, window.innerHeight * ratio / PICTURE_HEIGHT);
     const whole = fits >= 1 && !document.fullscreenElement && !touchScreen;
@@ -378,6 +386,7 @@
       }
       if (shown || !hint.hidden) return;
       hint.hidden = false;
+      body.dataset.touchHint = "shown";
       setTimeout(function () { hint.hidden = true; }, 6000);
     }
 
@@ -416,16 +425,23 @@
       event.preventDefault();
       if (event.touches.length > 0) return;
       if (mode === "shot") pointer(POINTER.leftUp, last);
-      // Away from the edge, so the view stops where it is.
-      if (mode === "edge") pointer(POINTER.move, { x: Math.floor(canvas.width / 2), y: last.y });
+      // No finger, no pointer: it goes back to the middle, where the game
+      // does not scroll, so the view stops where it is.
+      if (mode !== null) pointer(POINTER.move, { x: Math.floor(canvas.width / 2), y: last.y });
       mode = null;
     };
     canvas.addEventListener("touchend", lifted, { passive: false });
     canvas.addEventListener("touchcancel", lifted, { passive: false });
 
+    // At the finger's touch, as a key is pressed, and without the click a
+    // tap would make after it (which takes the focus, from the name field
+    // too); a mouse's click or a keyboard's Enter on the button is a click.
+    escapeButton.addEventListener("touchstart", function (event) {
+      event.preventDefault();
+      key(SCANCODE.escape);
+    }, { passive: false });
     escapeButton.addEventListener("click", function () {
       key(SCANCODE.escape);
-      canvas.focus();
     });
     fullscreenButton.addEventListener("click", function () {
       if (document.fullscreenElement) {
@@ -436,23 +452,34 @@
         });
       }
     });
-    // The field stays empty: each character goes to the game as it is typed.
-    nameField.addEventListener("beforeinput", function (event) {
-      event.preventDefault();
-      if (event.inputType === "insertText" || event.inputType === "insertCompositionText") {
-        for (const ch of event.data || "") text(ch);
-      } else if (event.inputType === "deleteContentBackward") {
-        key(SCANCODE.backspace);
-      } else if (event.inputType === "insertLineBreak") {
-        key(SCANCODE.enter);
-      }
+    // The field holds what has been typed, and the game's row follows it:
+    // after each change the characters past what both share are taken back
+    // with backspaces and the new ones typed. A phone's keyboard composes
+    // and corrects words inside the field, so only the field's text says
+    // what the player sees.
+    let sent = "";
+    nameField.addEventListener("input", function () {
+      const now = Array.from(nameField.value);
+      const before = Array.from(sent);
+      let same = 0;
+      while (same < now.length && same < before.length && now[same] === before[same]) same++;
+      for (let i = same; i < before.length; i++) key(SCANCODE.backspace);
+      for (const ch of now.slice(same)) text(ch);
+      sent = nameField.value;
     });
     nameField.addEventListener("keydown", function (event) {
+      event.stopPropagation();
       if (event.key === "Enter") {
         event.preventDefault();
         key(SCANCODE.enter);
+        nameField.value = sent = "";
+      } else if (event.key === "Escape") {
+        event.preventDefault();
+        key(SCANCODE.escape);
       }
     });
+    nameField.addEventListener("keypress", function (event) { event.stopPropagation(); });
+    nameField.addEventListener("keyup", function (event) { event.stopPropagation(); });
 
     return {
       gameState: function (state) {
@@ -462,6 +489,7 @@
       naming: function (waiting) {
         if (!touchScreen) return;
         nameField.hidden = !waiting;
+        nameField.value = sent = "";
         if (waiting) {
           nameField.focus();
         } else {

@@ -29,6 +29,13 @@ StateLog::StateLog(const std::string& path) : out_(path, std::ios::binary | std:
 
 void StateLog::afterFrame(const Game& game) { afterFrame(Seen::of(game), game.clock().tickCount()); }
 
+namespace {
+
+// How long the landscape stands before the log says it stopped, in ticks.
+constexpr std::uint32_t kStillTicks = 100;
+
+}  // namespace
+
 void StateLog::afterFrame(const Seen& now, std::uint32_t tick) {
     ++frame_;
     if (first_ || now.fullscreen != last_.fullscreen) line(tick, "display", now.fullscreen ? "fullscreen" : "framed");
@@ -57,6 +64,14 @@ void StateLog::afterFrame(const Seen& now, std::uint32_t tick) {
     if (way != 0 && way != scrollWay_) {
         scrollWay_ = way;
         line(tick, "scroll", way < 0 ? "left" : "right");
+    }
+    // Still for a moment, not for a frame: a frame's step may round to
+    // nothing while the pointer stays at the edge.
+    if (way != 0) {
+        lastScrollTick_ = tick;
+    } else if (scrollWay_ != 0 && tick - lastScrollTick_ >= kStillTicks) {
+        scrollWay_ = 0;
+        line(tick, "scroll", "still");
     }
     first_ = false;
     last_ = now;

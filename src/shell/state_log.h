@@ -12,8 +12,9 @@ class Game;
 // A line for every change a program that drives the game waits for, written
 // as it happens (--state-log FILE): the screen, the score, the magazine, a
 // round over with its score, the curtain over the table, the row taking a
-// name, the name taken, the display mode, and the landscape starting to
-// scroll the other way. A line reads "<frame> <tick> <what> [<value>]", the frame counted
+// name, the name taken, the display mode, the landscape starting to scroll
+// the other way, and the landscape standing still again for a tenth of a
+// second of game time after it moved. A line reads "<frame> <tick> <what> [<value>]", the frame counted
 // from the first of the message loop, the tick the game's own clock, and it
 // is written after the frame that shows the change. Nothing a player sees;
 // a program started without the option has no log and pays nothing.
@@ -52,6 +53,8 @@ private:
     std::uint64_t frame_ = 0;
     bool first_ = true;
     Seen last_;
-    // The way the landscape last moved: -1 left, 1 right, 0 not yet.
+    // The way the landscape last moved: -1 left, 1 right, 0 not yet or
+    // standing still since.
     int scrollWay_ = 0;
+    std::uint32_t lastScrollTick_ = 0;  // the tick of the frame it last moved in
 };

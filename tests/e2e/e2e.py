@@ -950,6 +950,28 @@ def session(site):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def carried_data(game, bare):
+    """The data archive the packed program game carries behind its program bare."""
+    with open(game, "rb") as f:
+        packed = f.read()
+    with open(bare, "rb") as f:
+        program = f.read()
+    if len(packed) <= len(program) or packed[:len(program)] != program:
+        raise Failure("%s is not %s with an archive behind it" % (game, bare))
+    return packed[len(program):]
+
+
+def site_with_data(site, folder, data):
+    """The page of site in folder (its files linked there) with data as its archive."""
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(site):
+        if name != "shooter.zip":
+            os.symlink(os.path.join(os.path.abspath(site), name), os.path.join(folder, name))
+    with open(os.path.join(folder, "shooter.zip"), "wb") as f:
+        f.write(data)
+    return folder
+
+
 # A file of the module's file system, base64 in pieces (a whole recording is
 # too long for one call of String.fromCharCode).
 READ_MODULE_FILE = """

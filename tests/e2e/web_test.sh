@@ -5,11 +5,14 @@
 # that the Linux program GAME replays.
 # Skipped (77) only where Chromium or Emscripten could not be installed, and
 # never on CI (CI set in the environment).
-SITE=$1
-TITLE_PICTURE=$2
-SHOTS=$3
-BARE=$4
+# With --touch first, the phone's visit instead (web_touch.py SITE DATA SHOTS).
 HERE=$(dirname "$0")
+TOUCH=
+if [ "${1:-}" = --touch ]; then
+  TOUCH=1
+  shift
+fi
+SITE=$1
 skip() {
   if [ -n "${CI:-}" ]; then
     echo "FAIL: $1, and on CI the browser build's test must run" >&2
@@ -28,6 +31,12 @@ if [ ! -f "$SITE/index.html" ] || [ ! -f "$SITE/shooter.wasm" ]; then
   fi
   skip "emscripten is not installed, so there is no browser build in $SITE"
 fi
+if [ -n "$TOUCH" ]; then
+  exec python3 "$HERE/web_touch.py" "$@"
+fi
+TITLE_PICTURE=$2
+SHOTS=$3
+BARE=$4
 mkdir -p "$SHOTS"
 python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --title-picture "$TITLE_PICTURE" || exit 1
 python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --bad-input || exit 1

@@ -61,24 +61,10 @@ def wine_replayer(work):
         yield replay
 
 
-def carried_data(game, bare):
-    """The data archive the packed program game carries behind its program bare."""
-    packed, program = read_bytes(game), read_bytes(bare)
-    if len(packed) <= len(program) or packed[:len(program)] != program:
-        raise e2e.Failure("%s is not %s with an archive behind it" % (game, bare))
-    return packed[len(program):]
-
-
 @contextlib.contextmanager
 def web_replayer(work):
     """The page and the recordings served together from the test's folder."""
-    site = os.path.join(work, "site")
-    os.mkdir(site)
-    for name in os.listdir(PROGRAM):
-        if name != "shooter.zip":
-            os.symlink(os.path.join(os.path.abspath(PROGRAM), name), os.path.join(site, name))
-    with open(os.path.join(site, "shooter.zip"), "wb") as f:
-        f.write(carried_data(*GAME_WITH_DATA))
+    site = e2e.site_with_data(PROGRAM, os.path.join(work, "site"), e2e.carried_data(*GAME_WITH_DATA))
     with e2e.session(site) as (browser, url):
         def replay(recording, summary):
             name = os.path.basename(recording)

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes/temporary_store.h"
@@ -82,7 +83,35 @@ TEST(StateLog, SaysEachChangeOnceWithItsFrameAndTick) {
               "11 1100 name-entry 2\n"
               "13 1140 name-taken Robin\n"
               "14 1160 display fullscreen\n"
-              "14 1160 state title\n");
+              "14 1160 state title\n"
+              "14 1160 scroll still\n");
+}
+
+// A landscape that stops is said once it has stood for a tenth of a second of
+// game time, and its next move is said again, the same way or not.
+TEST(StateLog, SaysWhenTheLandscapeStandsStillAfterMoving) {
+    TemporaryStore folder;
+    const std::string path = folder.folder + "/state.log";
+    {
+        StateLog log(path);
+        StateLog::Seen seen;
+        seen.state = GameState::Playing;
+        log.afterFrame(seen, 1000);
+        log.afterFrame(seen, 1500);  // never moved: nothing to say
+        for (const auto& [scrollX, tick] : std::vector<std::pair<int, std::uint32_t>>{
+                 {8, 1510}, {8, 1609}, {16, 1610}, {16, 1709}, {16, 1710}, {16, 1900}, {24, 1910}}) {
+            seen.scrollX = scrollX;
+            log.afterFrame(seen, tick);
+        }
+    }
+    EXPECT_EQ(read(path),
+              "1 1000 display framed\n"
+              "1 1000 state playing\n"
+              "1 1000 score 0\n"
+              "1 1000 shots 0\n"
+              "3 1510 scroll right\n"
+              "7 1710 scroll still\n"
+              "9 1910 scroll right\n");
 }
 
 // A test types the name once the curtain is up and compares the board it

@@ -21,6 +21,10 @@ WebBackend::WebBackend()
     // scales it: no WebGL, which many browsers without a graphics card
     // refuse, and which SDL sizes wrongly for a canvas the page scales.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The page turns touches into the mouse messages the game knows
+    // (page_input.cpp); SDL's own mouse made of the same fingers would
+    // fire every shot twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Only the rectangles that changed go to the canvas.
     SdlVideoPresenter::setRectSender(&putRectsOnCanvas);
 }
