@@ -71,7 +71,7 @@ void StateLog::afterFrame(const Seen& now, std::uint32_t tick) {
         lastScrollTick_ = tick;
     } else if (scrollWay_ != 0 && tick - lastScrollTick_ >= kStillTicks) {
         scrollWay_ = 0;
-        line(tick, "scroll", "still");
+        line(tick, "scroll", "still " + std::to_string(now.scrollX));
     }
     first_ = false;
     last_ = now;

@@ -14,7 +14,7 @@ class Game;
 // round over with its score, the curtain over the table, the row taking a
 // name, the name taken, the display mode, the landscape starting to scroll
 // the other way, and the landscape standing still again for a tenth of a
-// second of game time after it moved. A line reads "<frame> <tick> <what> [<value>]", the frame counted
+// second of game time after it moved (with where it stands). A line reads "<frame> <tick> <what> [<value>]", the frame counted
 // from the first of the message loop, the tick the game's own clock, and it
 // is written after the frame that shows the change. Nothing a player sees;
 // a program started without the option has no log and pays nothing.

@@ -10,8 +10,9 @@ In portrait and in landscape the whole picture is on the screen and as large
 as fits. The Escape button on the title brings the board; a tap on the board
 leaves it. A tap starts a round; one tap uses one cartridge; two quick taps
 fire twice and do not zoom the page; a tap with two fingers refills the empty
-magazine (and the page says once how to reload); a finger held at the right
-edge scrolls the view, and the view stands still once it is lifted; taps on
+magazine (and the page says once how to reload); a finger dragged towards the
+right scrolls the view, and the view stands still once it is lifted, before
+the landscape's end, where a finger held at the edge takes it; taps on
 the figures score; at the round's end the name field brings up the keyboard,
 and a name typed there (DevTools' Input.insertText, as a phone's keyboard
 types) is on the board, and still there after a reload. The Escape button
@@ -151,6 +152,11 @@ def shots_after(page, expected, what):
     e2e.wait_for("%s: the magazine at %d" % (what, expected), check, 1, page.seen)
 
 
+def standing(page):
+    """Where the landscape stands once the game says it stopped scrolling."""
+    return int(page.wait("scroll", lambda value: value.startswith("still "))[3].split()[1])
+
+
 def page_zoom(browser):
     return browser.script("return window.visualViewport ? window.visualViewport.scale : 1;")
 
@@ -180,11 +186,23 @@ def play_by_touch(page, phone, builtin):
     shots_after(page, full, "a tap with two fingers on the empty magazine")
     print("one tap fires once, two quick taps twice (zoom %s); two fingers reload" % page_zoom(browser))
 
-    phone.hold(639, 240)
+    # A finger dragged towards the right scrolls (a shot where it landed);
+    # lifted, the view stands where it was. Held at the right edge, the view
+    # runs to the landscape's end and stands there.
+    phone.touch("touchStart", phone.on_page(320, 240))
+    phone.touch("touchMove", phone.on_page(560, 240))
     page.wait("scroll", "right")
     phone.lift()
-    page.wait("scroll", "still")
-    print("a finger held at the right edge scrolls; lifted, the view stands")
+    lifted = standing(page)
+    phone.hold(639, 240)
+    page.wait("scroll", "right")
+    end = standing(page)
+    phone.lift()
+    if lifted >= end:
+        raise Failure("the view stood at %d after the finger was lifted, the landscape's end (%d): it ran on"
+                      % (lifted, end))
+    print("a finger dragged right scrolls, lifted it stands at %d; held at the edge the view runs to %d"
+          % (lifted, end))
 
     taps = 0
     while page.score() <= LOWEST_ROW:

@@ -84,7 +84,7 @@ TEST(StateLog, SaysEachChangeOnceWithItsFrameAndTick) {
               "13 1140 name-taken Robin\n"
               "14 1160 display fullscreen\n"
               "14 1160 state title\n"
-              "14 1160 scroll still\n");
+              "14 1160 scroll still 20\n");
 }
 
 // A landscape that stops is said once it has stood for a tenth of a second of
@@ -110,7 +110,7 @@ TEST(StateLog, SaysWhenTheLandscapeStandsStillAfterMoving) {
               "1 1000 score 0\n"
               "1 1000 shots 0\n"
               "3 1510 scroll right\n"
-              "7 1710 scroll still\n"
+              "7 1710 scroll still 16\n"
               "9 1910 scroll right\n");
 }
 
