@@ -78,6 +78,9 @@
     const typing = document.activeElement && document.activeElement.id === "name";
     if (typing && window.innerWidth === fittedWidth) return;
     fittedWidth = window.innerWidth;
+    // The stage keeps this height until the next fit: while the keyboard is
+    // open it does not shrink under the picture either.
+    stage.style.height = window.innerHeight + "px";
     const ratio = window.devicePixelRatio || 1;
     const fits = Math.min(window.innerWidth * ratio / PICTURE_WIDTH, window.innerHeight * ratio / PICTURE_HEIGHT);
     const whole = fits >= 1 && !document.fullscreenElement && !touchScreen;

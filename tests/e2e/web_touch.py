@@ -13,8 +13,8 @@ fire twice and do not zoom the page; a tap with two fingers refills the empty
 magazine (and the page says once how to reload); a finger dragged towards the
 right scrolls the view, and the view stands still once it is lifted, before
 the landscape's end, where a finger held at the edge takes it; taps on
-the figures score; at the round's end the name field brings up the keyboard,
-and a name typed there (DevTools' Input.insertText, as a phone's keyboard
+the figures score; at the round's end the name field brings up the keyboard
+(which leaves the picture where it is), and a name typed there (DevTools' Input.insertText, as a phone's keyboard
 types) is on the board, and still there after a reload. The Escape button
 leaves a round, and on the credits there is none.
 
@@ -64,6 +64,15 @@ class Phone:
         return self.browser.script("var e = document.querySelector(arguments[0]);"
                                    "if (!e) return null; var r = e.getBoundingClientRect();"
                                    "return [r.left, r.top, r.width, r.height];", selector)
+
+    def box_after_frames(self, selector):
+        """box(), once the page has drawn two more frames."""
+        return self.browser.do("POST", "/execute/async", {"script": """
+            var done = arguments[arguments.length - 1];
+            requestAnimationFrame(function () { requestAnimationFrame(function () {
+              var r = document.querySelector(arguments[0]).getBoundingClientRect();
+              done([r.left, r.top, r.width, r.height]);
+            }); });""".replace("arguments[0]", "'%s'" % selector), "args": []})
 
     def on_page(self, x, y):
         """Picture point (x, y) in CSS pixels of the page."""
@@ -227,6 +236,15 @@ def play_by_touch(page, phone, builtin):
     if not phone.shown("#name") or focused != "name":
         raise Failure("the board waits for a name, but the name field is %s and %s has the focus"
                       % ("shown" if phone.shown("#name") else "hidden", focused))
+    # The phone's keyboard opening takes the lower half of the screen: the
+    # picture stays where it is (looked at two frames later, once the page
+    # has heard of the new size).
+    before = phone.box("#canvas")
+    phone.screen((LANDSCAPE[0], LANDSCAPE[1] // 2))
+    after = phone.box_after_frames("#canvas")
+    phone.screen(LANDSCAPE)
+    if after != before:
+        raise Failure("the picture moved from %s to %s when the keyboard took half the screen" % (before, after))
     saves = int(browser.page_state().get("saves", "0"))
     phone.devtools("Input.insertText", text="Touch")
     phone.devtools("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
