@@ -30,19 +30,6 @@ window.shooterOffline = (function () {
   const body = document.body;
   const workers = navigator.serviceWorker;
 
-  // A worker that could not keep its build says so; listened to from the
-  // start, since it may say it before the page asks.
-  const notKept = new Set();
-  let heardNotKept = function () {};
-  if (workers) {
-    workers.addEventListener("message", function (event) {
-      if (event.data && event.data.notKept) {
-        notKept.add(event.data.notKept);
-        heardNotKept();
-      }
-    });
-  }
-
   function setUpdate(state) {
     body.dataset.update = state;
   }
@@ -101,18 +88,14 @@ window.shooterOffline = (function () {
 
   // The worker that has kept build, or null when it could not. The browser
   // may be installing it already (it looks for a new worker whenever a page
-  // is opened), or may have kept it, or may have given it up before the page
-  // asked: each way ends in an event or a state, never in a guess.
+  // is opened) or may have kept it; otherwise update() starts it. Each way
+  // ends in a state of the worker, never in a guess.
   function newWorker(registration, build) {
     return new Promise(function (resolve) {
       const follow = function (worker) {
         if (worker) installed(worker).then(function (kept) { resolve(kept ? worker : null); });
       };
       registration.addEventListener("updatefound", function () { follow(registration.installing); });
-      heardNotKept = function () {
-        if (notKept.has(build)) resolve(null);
-      };
-      heardNotKept();
       follow(registration.installing);
       const waiting = registration.waiting;
       if (waiting) {
@@ -120,7 +103,13 @@ window.shooterOffline = (function () {
           if (answer.build === build) resolve(waiting);
         });
       }
-      registration.update().catch(function () { resolve(null); });
+      registration.update().then(function () {
+        // Nothing to install: the browser was told its worker is current (a
+        // server that dates its files to the second, say).
+        if (!registration.installing && !registration.waiting) resolve(null);
+      }, function () {
+        resolve(null);
+      });
     });
   }
 

@@ -92,12 +92,16 @@ def new_build(site, folder, mark, data_from=None):
 
 
 class CountingHandler(e2e.QuietHandler):
-    """The site's files, and /api/count: how many times it was asked, never
-    to be kept by anybody."""
+    """The site's files, always whole, and /api/count: how many times it was
+    asked, never to be kept by anybody."""
     lock = threading.Lock()
     asked = 0
 
     def do_GET(self):
+        # The server dates its files to the second, and the test writes its
+        # builds within one: asked whether a file changed since then, it
+        # would say no.
+        del self.headers["If-Modified-Since"]
         if self.path.split("?")[0] != "/api/count":
             return super().do_GET()
         with CountingHandler.lock:
