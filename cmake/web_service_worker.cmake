@@ -1,5 +1,6 @@
 # Writes the page's service worker, SITE/sw.js, for the build in SITE: its
-# files with their SHA-256 digests, and the build's id, an MD5 over those.
+# files with their SHA-256 digests, and the build's id, an MD5 over those and
+# the worker's own code.
 # Any change to any of them makes a new worker, and a new worker is what
 # tells a visitor's browser to replace the build it keeps.
 #
@@ -30,6 +31,11 @@ foreach(file IN LISTS build_files)
   endif()
   string(APPEND listed "  [\"${file}\", \"${digest}\"]")
 endforeach()
+# The worker's own code counts too: a new worker is a new build, which the
+# page lets take over at once.
+set(template ${CMAKE_CURRENT_LIST_DIR}/../web/sw.js.in)
+file(SHA256 ${template} digest)
+string(APPEND digests "sw.js.in ${digest}\n")
 string(MD5 SHOOTER_BUILD "${digests}")
 set(SHOOTER_FILES "[\n${listed}\n]")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/../web/sw.js.in ${SITE}/sw.js @ONLY)
+configure_file(${template} ${SITE}/sw.js @ONLY)
