@@ -133,7 +133,7 @@ window.shooterOffline = (function () {
     }
     let registration;
     try {
-      registration = await workers.register(WORKER, { updateViaCache: "none" });
+      registration = await within(CHECK_PATIENCE_MS, workers.register(WORKER, { updateViaCache: "none" }));
     } catch (error) {
       console.warn("shooter: the service worker could not be registered; no game without the server", error);
       setUpdate("unsupported");
@@ -175,5 +175,12 @@ window.shooterOffline = (function () {
     await takeOver(next);
   }
 
-  return { ready: ready };
+  // Whatever goes wrong here, the game still starts.
+  return {
+    ready: function () {
+      return ready().catch(function (error) {
+        console.warn("shooter: the kept build could not be checked", error);
+      });
+    },
+  };
 })();
