@@ -18,14 +18,17 @@ trap 'rm -rf "$WORK"' EXIT
 echo "First visit (the files the page loads):"
 raw=0
 packed=0
-for f in index.html shooter-page.css shooter-page.js shooter.js shooter.wasm shooter.zip; do
+# The service worker asks for the same files again as it keeps them, but
+# revalidated: a host that answers "not modified" sends them once.
+for f in index.html shooter-page.css shooter-page.js shooter-offline.js manifest.webmanifest icon-192.png icon-512.png \
+         sw.js shooter.js shooter.wasm shooter.zip; do
   r=$(stat -c %s "$SITE/$f")
   g=$(gzip -9 -c "$SITE/$f" | wc -c)
-  printf '  %-18s %9d bytes  %9d gzip\n' "$f" "$r" "$g"
+  printf '  %-20s %9d bytes  %9d gzip\n' "$f" "$r" "$g"
   raw=$((raw + r))
   packed=$((packed + g))
 done
-printf '  %-18s %9d bytes  %9d gzip (%.2f MB)\n' total "$raw" "$packed" "$(echo "$packed / 1048576" | bc -l)"
+printf '  %-20s %9d bytes  %9d gzip (%.2f MB)\n' total "$raw" "$packed" "$(echo "$packed / 1048576" | bc -l)"
 
 python3 "$ROOT/tests/e2e/web_play.py" "$SITE" "$WORK/shots" --title-picture "$ROOT/build/gallery/screens/title.jpg" \
   --bench "$WORK/bench.json" >"$WORK/play.log" 2>&1 || { cat "$WORK/play.log" >&2; exit 1; }

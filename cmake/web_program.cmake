@@ -68,10 +68,15 @@ target_link_options(shooter_web_program PRIVATE ${WEB_COMPILE_OPTIONS} -sASYNCIF
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_functions.json)
 file(WRITE ${CMAKE_BINARY_DIR}/web_library_functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
-# The site: the page, its script and style, the module, and the data archive.
+# The site: the page, its script and style, its manifest and icons, the
+# module, the data archive, and the service worker that keeps them all for
+# visits without the server (web/sw.js.in, written last, for exactly these
+# files).
 set(SHOOTER_PACK ${SHOOTER_HOST_BUILD}/tools/shooter-pack)
 set(SHOOTER_GALLERY ${SHOOTER_HOST_BUILD}/gallery)
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+list(FILTER WEB_PAGE_FILES EXCLUDE REGEX "\\.in$")
+set(WEB_ICONS ${SHOOTER_HOST_BUILD}/icons/icon-192.png ${SHOOTER_HOST_BUILD}/icons/icon-512.png)
 add_custom_command(
   OUTPUT ${SHOOTER_WEB_SITE}/shooter.zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SHOOTER_WEB_SITE}
@@ -87,11 +92,19 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SHOOTER_WEB_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:shooter_web_program> ${SHOOTER_WEB_SITE}/shooter.js
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:shooter_web_program>/shooter.wasm ${SHOOTER_WEB_SITE}/shooter.wasm
-  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${SHOOTER_WEB_SITE}/
-  DEPENDS shooter_web_program ${WEB_PAGE_FILES}
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${WEB_ICONS} ${SHOOTER_WEB_SITE}/
+  DEPENDS shooter_web_program ${WEB_PAGE_FILES} ${WEB_ICONS}
   COMMENT "Putting the page together"
   VERBATIM)
-add_custom_target(shooter_site ALL DEPENDS ${SHOOTER_WEB_SITE}/shooter.zip ${SHOOTER_WEB_SITE}/shooter.js)
+add_custom_command(
+  OUTPUT ${SHOOTER_WEB_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${SHOOTER_WEB_SITE} -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+  DEPENDS ${SHOOTER_WEB_SITE}/shooter.zip ${SHOOTER_WEB_SITE}/shooter.js ${SHOOTER_WEB_SITE}/shooter.wasm
+          ${SHOOTER_WEB_SITE}/index.html ${CMAKE_SOURCE_DIR}/web/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+  COMMENT "Writing the service worker for this build"
+  VERBATIM)
+add_custom_target(shooter_site ALL DEPENDS ${SHOOTER_WEB_SITE}/shooter.zip ${SHOOTER_WEB_SITE}/shooter.js
+  ${SHOOTER_WEB_SITE}/sw.js)
 
 # The busiest play frame in the browser, with the page's data built in
 # (bench/web_bench.sh builds and runs it; not part of the site).

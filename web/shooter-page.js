@@ -281,6 +281,8 @@
       return;
     }
     setState("downloading");
+    // The newest build, or the one kept for visits without the server.
+    if (window.shooterOffline) await window.shooterOffline.ready();
     const counted = progressCounter();
     let module;
     let data;

@@ -131,12 +131,13 @@ void generate(const std::string& folder) {
     out.writeManifest(manifest);
 }
 
-// The program's icons for the desktop, and the window icon's pixels for the
-// game binary.
+// The program's icons for the desktop and for the page's home-screen entry
+// (192 and 512, the sizes phones ask a web app for), and the window icon's
+// pixels for the game binary.
 void generateIcons(const std::string& folder) {
     const auto looks = gen::figureLooks();
     std::filesystem::create_directories(folder);
-    for (int size : {32, 48, 128, 256}) {
+    for (int size : {32, 48, 128, 192, 256, 512}) {
         gen::writeArgbPng(*gen::drawAppIcon(size, looks), folder + "/icon-" + std::to_string(size) + ".png");
     }
     const std::string pixels = gen::iconPixelsAsSource(*gen::drawAppIcon(gen::kWindowIconSize, looks));
@@ -152,8 +153,8 @@ int main(int argc, char** argv) {
         "and the music, and writes them with a manifest.json into FOLDER: a gallery\n"
         "that shooter-pack turns into the game's data. Same code, same bytes.\n"
         "\n"
-        "  --icons      write the program's icons (PNG, 32, 48, 128 and 256 pixels)\n"
-        "               and the window icon's pixels into FOLDER instead\n",
+        "  --icons      write the program's icons (PNG, 32, 48, 128, 192, 256 and 512\n"
+        "               pixels) and the window icon's pixels into FOLDER instead\n",
         {"--icons"});
     if (const auto exitCode = options.parse(argc, argv, std::cout, std::cerr)) return *exitCode;
     if (options.operands().size() != 1) return options.usageError("expects one FOLDER", std::cerr);
