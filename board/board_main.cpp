@@ -94,8 +94,10 @@ int main(int argc, char** argv) {
         board::BoardStore store(pool);
         store.prepareSchema();
         board::BoardServer server(store, settings, systemTime);
-        if (!server.bind()) {
-            std::cerr << "shooter-board: cannot listen on " << settings.host << ":" << settings.port << "\n";
+        std::string problem;
+        if (!server.bind(problem)) {
+            std::cerr << "shooter-board: cannot listen on " << settings.host << ":" << settings.port << ": " << problem
+                      << "\n";
             return 1;
         }
         std::thread stopper([&server, signals] {

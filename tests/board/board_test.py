@@ -9,7 +9,9 @@ while the board runs.
 import datetime
 import os
 import re
+import socket
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import e2e  # noqa: E402
@@ -60,10 +62,12 @@ def rounds(board):
         ("/api/rounds/12abc", None, 404, "an id that is no number"),
         ("/api/rounds/99999999999999999999999", None, 404, "an id beyond any number"),
         ("/api/rounds/1/../../etc/passwd", None, 404, "a path"),
+        ("/index.php", None, 404, "a page that is not there"),
     ]:
         got, answer = board.request("POST" if body is not None else "GET", path, body)
         need(got == status, "%s: %d (%r), not %d" % (why, got, answer, status))
         need(isinstance(answer, dict) and answer.get("error"), "%s: no error told: %r" % (why, answer))
+    expect(board, "GET", "/api/tickets", 405)
     got, answer = board.request("POST", "/api/rounds", b"SHOOTREC", kind="text/plain")
     need(got == 415 and answer.get("error"), "a recording sent as text: %d (%r), not 415" % (got, answer))
     need(board.sql("SELECT count(*) FROM rounds") == "1", "a refused request was kept: %s"
@@ -127,6 +131,53 @@ def database_away(board):
     need(board.sql("SELECT count(*) FROM rounds") == kept, "rounds were lost or taken in while away")
 
 
+def slow_clients(board):
+    """A client that sends a byte a second, in its headers or in its body, is
+    cut off before it has sent its request, and the board answers others
+    meanwhile."""
+    host, port = board.url[len("http://"):].split(":")
+    body = b"SHOOTREC" + b"\0" * 52
+    head = (b"POST /api/rounds HTTP/1.1\r\nHost: %s\r\nContent-Type: application/octet-stream\r\n"
+            b"Content-Length: %d\r\n\r\n" % (host.encode(), len(body)))
+    for what, fast, slow in (("headers", b"", head + body), ("body", head, body)):
+        rounds_before = board.sql("SELECT count(*) FROM rounds")
+        client = socket.create_connection((host, int(port)), timeout=30)
+        try:
+            client.sendall(fast)
+            sent, closed, started = 0, False, time.monotonic()
+            while sent < len(slow) and not closed:
+                try:
+                    client.send(slow[sent:sent + 1])
+                    sent += 1
+                except OSError:
+                    closed = True
+                    break
+                expect(board, "GET", "/api/board", 200)
+                client.settimeout(1)  # the client's pace: a byte a second
+                try:
+                    closed = client.recv(4096) == b""
+                except socket.timeout:
+                    pass
+                except OSError:
+                    closed = True
+            need(closed, "a client sending its %s a byte a second sent all %d bytes without being cut off"
+                 % (what, len(slow)))
+            print("board: a client sending its %s a byte a second was cut off after %d of %d bytes (%.1f s)"
+                  % (what, sent, len(slow), time.monotonic() - started))
+        finally:
+            client.close()
+        need(board.sql("SELECT count(*) FROM rounds") == rounds_before, "a round cut off was kept")
+
+
+def limits(board):
+    """Per address and minute: 20 tickets, 20 rounds; then 429."""
+    for path, body, kind in (("/api/tickets", b"", "tickets"), ("/api/rounds", b"SHOOTREC", "rounds")):
+        answers = [board.request("POST", path, body)[0] for _ in range(25)]
+        need(429 in answers and answers[-1] == 429 and set(answers[:answers.index(429)]) <= {200, 202},
+             "%s: 25 at once answered %r; the last ones are 429" % (kind, answers))
+    need(expect(board, "GET", "/api/board", 200)["all"], "reading the board is not limited")
+
+
 def main():
     board_program, game = sys.argv[1:3]
     with e2e.scratch("board-test-") as scratch:
@@ -137,8 +188,10 @@ def main():
             tickets(board)
             rounds(board)
             listing(board)
+            slow_clients(board)
             restarted = True
             database_away(board)
+            limits(board)
         finally:
             code = board.stop()
             if restarted:
