@@ -13,7 +13,7 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COM
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test test-build build deps clean windows windows-exe dist web web-site web-if-possible web-libraries-if-possible
+.PHONY: run test test-build build deps clean windows windows-exe dist web web-site web-if-possible web-libraries-if-possible board
 
 deps:
 	@bash scripts/install-deps
@@ -24,6 +24,13 @@ build: deps
 
 run: build
 	./$(BUILD)/shooter
+
+# The shared board on http://127.0.0.1:8080 with the game's own gallery: a
+# PostgreSQL cluster of its own under build-board/ and shooter-board over it,
+# until Ctrl+C.
+board: build
+	cmake --build $(BUILD) -j $(JOBS) --target shooter-board
+	bash scripts/board-up build-board 8080 $(BUILD)/shooter
 
 test: test-build
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)

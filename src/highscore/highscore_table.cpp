@@ -16,11 +16,6 @@ constexpr BuiltInRow kBuiltInRows[] = {
     {"Kerwin", 400},  {"Lumar", 300}, {"Ostin", 200}, {"Velko", 100},
 };
 
-bool isNameCharacter(std::int32_t code) {
-    return code == ' ' || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-           (code >= 'a' && code <= 'z');
-}
-
 }  // namespace
 
 HighscoreTable::HighscoreTable() { setDefaults(); }

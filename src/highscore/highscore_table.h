@@ -24,6 +24,12 @@ public:
     // The largest stored table text that is read.
     static constexpr std::size_t kLargestText = 10240;
 
+    // What a typed name may hold: letters, digits and spaces.
+    static bool isNameCharacter(std::int32_t code) {
+        return code == ' ' || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+               (code >= 'a' && code <= 'z');
+    }
+
     HighscoreTable();
     // Saves under the owner's table name, then releases.
     ~HighscoreTable();

@@ -11,6 +11,7 @@ state it needs has been drawn.
 import base64
 import contextlib
 import functools
+import glob
 import http.server
 import json
 import os
@@ -1105,3 +1106,77 @@ def wait_page(browser, state, minutes=1):
             raise Failure("the page says: %s (waiting for its state %s)" % (browser.message(), state))
         return current == state
     wait_for("the page's state %s" % state, reached, minutes, lambda: "the page's data %s" % seen)
+
+
+# The shared board: scripts/board-up starts a PostgreSQL cluster of the
+# test's own and the board over it, and says the board's URL once it answers.
+
+class BoardUp:
+    """scripts/board-up in folder on a free port; ended (board and cluster)
+    with SIGTERM by stop()."""
+
+    def __init__(self, folder, game, board_program, minutes=2):
+        self.folder = folder
+        self.port = free_port()
+        self.data = os.path.join(folder, "postgres")
+        self.socket = os.path.join(folder, "socket")
+        # PostgreSQL runs as an unprivileged user where the test runs as
+        # root: the folders above the cluster must let that user through
+        # (a scratch folder is the caller's to open).
+        os.makedirs(folder, exist_ok=True)
+        os.chmod(folder, 0o755)
+        root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        self.output = open(os.path.join(folder, "board-up.out"), "w+")
+        self.process = subprocess.Popen(
+            ["bash", os.path.join(root, "scripts", "board-up"), folder, str(self.port), game],
+            stdout=self.output, stderr=subprocess.STDOUT, env=dict(os.environ, SHOOTER_BOARD=board_program),
+            start_new_session=True)
+
+        def url():
+            if self.process.poll() is not None:
+                raise Failure("scripts/board-up ended with %d: %s" % (self.process.returncode, self.said()))
+            lines = self.said().splitlines()
+            return lines[0] if lines and lines[0].startswith("http://") else None
+        self.url = wait_for("scripts/board-up to say the board's URL", url, minutes, self.said).rstrip("/")
+
+    def said(self):
+        self.output.seek(0)
+        return self.output.read().strip() or "nothing"
+
+    def pg(self, program):
+        """A PostgreSQL program run as the cluster's owner."""
+        bindir = sorted(glob.glob("/usr/lib/postgresql/*/bin"))[-1]
+        owner = ["setpriv", "--reuid=shooter-board", "--regid=shooter-board", "--init-groups", "--"] \
+            if os.getuid() == 0 else []
+        return owner + [os.path.join(bindir, program)]
+
+    def sql(self, statement):
+        """Runs one statement on the board's database; its rows as text."""
+        code, said = run_program(self.pg("psql") + ["-h", self.socket, "-U", "board", "-d", "board", "-v",
+                                                    "ON_ERROR_STOP=1", "-tAc", statement])
+        if code != 0:
+            raise Failure("psql failed with %d on %s: %s" % (code, statement, said))
+        return said
+
+    def request(self, method, path, body=None, kind="application/octet-stream"):
+        """(status, body) of one request to the board; JSON bodies parsed."""
+        request = urllib.request.Request(self.url + path, data=body, method=method)
+        if body is not None:
+            request.add_header("Content-Type", kind)
+        try:
+            with urllib.request.urlopen(request, timeout=30) as response:
+                status, data, kind = response.status, response.read(), response.headers.get("Content-Type", "")
+        except urllib.error.HTTPError as error:
+            status, data, kind = error.code, error.read(), error.headers.get("Content-Type", "")
+        return status, json.loads(data) if kind.startswith("application/json") else data
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=120)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+                raise Failure("scripts/board-up still ran 2 min after SIGTERM: %s" % self.said())
+        return self.process.returncode

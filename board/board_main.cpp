@@ -1,0 +1,123 @@
+// shooter-board: the shared board's service. Takes tickets and rounds over
+// HTTP and keeps everything in PostgreSQL.
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include <pqxx/pqxx>
+
+#include "board_server.h"
+#include "board_store.h"
+#include "connection_pool.h"
+#include "platform/program_options.h"
+#include "replay/game_data_digest.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: shooter-board --database CONNINFO --game FILE [--listen HOST:PORT]\n"
+    "  --database CONNINFO  the PostgreSQL database (a libpq connection string)\n"
+    "  --game FILE          the packed game whose rounds the board takes\n"
+    "  --listen HOST:PORT   where to answer (127.0.0.1:8080)\n";
+
+int usage(const std::string& problem) {
+    std::cerr << "shooter-board: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+bool hostAndPort(const std::string& text, std::string& host, int& port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const std::string digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    port = std::stoi(digits);
+    host = text.substr(0, colon);
+    return port > 0 && port < 65536;
+}
+
+board::Millis systemTime() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string database;
+    std::string game;
+    board::BoardSettings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (option == "--version") {
+            std::cout << "shooter-board " << platform::programVersion() << "\n";
+            return 0;
+        }
+        if (i + 1 >= argc) return usage("unknown option or missing value: " + option);
+        const std::string value = argv[++i];
+        if (option == "--database") {
+            database = value;
+        } else if (option == "--game") {
+            game = value;
+        } else if (option == "--listen") {
+            if (!hostAndPort(value, settings.host, settings.port)) return usage("--listen takes HOST:PORT, not " + value);
+        } else {
+            return usage("unknown option: " + option);
+        }
+    }
+    if (database.empty() || game.empty()) return usage("--database and --game are needed");
+
+    const auto digest = replay::gameDataDigest(game);
+    if (!digest) {
+        std::cerr << "shooter-board: " << game << " carries no game data\n";
+        return 1;
+    }
+
+    // SIGTERM and SIGINT end the board: the signal thread stops the server.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    try {
+        board::ConnectionPool pool(database);
+        board::BoardStore store(pool);
+        store.prepareSchema();
+        board::BoardServer server(store, settings, systemTime);
+        std::string problem;
+        if (!server.bind(problem)) {
+            std::cerr << "shooter-board: cannot listen on " << settings.host << ":" << settings.port << ": " << problem
+                      << "\n";
+            return 1;
+        }
+        std::thread stopper([&server, signals] {
+            int received = 0;
+            sigwait(&signals, &received);
+            server.stop();
+        });
+        std::cout << "shooter-board: game data " << replay::digestText(*digest) << "; listening on http://"
+                  << settings.host << ":" << settings.port << std::endl;
+        server.serve();
+        // Stopped by a signal: the thread has ended. Stopped otherwise: end it.
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
+    } catch (const pqxx::broken_connection& error) {
+        std::cerr << "shooter-board: the database cannot be reached: " << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "shooter-board: " << error.what() << "\n";
+        return 1;
+    }
+    std::cout << "shooter-board: stopped" << std::endl;
+    return 0;
+}

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""The board's service against a PostgreSQL of its own (scripts/board-up):
+tickets, rounds taken in and refused at the door, the list of verified
+rounds and their recordings, and the database going away and coming back
+while the board runs.
+
+    board_test.py BOARD_PROGRAM GAME
+"""
+import datetime
+import os
+import re
+import socket
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import e2e  # noqa: E402
+
+WEEK_MS = 7 * 24 * 3600 * 1000
+
+
+def need(condition, what):
+    if not condition:
+        raise e2e.Failure(what)
+
+
+def expect(board, method, path, status, body=None):
+    got, answer = board.request(method, path, body)
+    need(got == status, "%s %s answered %d (%r), not %d" % (method, path, got, answer, status))
+    return answer
+
+
+def tickets(board):
+    first = expect(board, "POST", "/api/tickets", 200, b"")
+    need(re.fullmatch(r"[0-9a-f]{32}", first["ticket"]), "a ticket is 32 hex digits: %r" % first)
+    need(0 <= first["seed"] < 2 ** 31, "a seed is 31 bits: %r" % first)
+    expires = datetime.datetime.strptime(first["expires"], "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=datetime.timezone.utc)
+    left = expires - datetime.datetime.now(datetime.timezone.utc)
+    need(datetime.timedelta(minutes=25) < left <= datetime.timedelta(minutes=30),
+         "a ticket lasts 30 minutes: %r expires in %s" % (first, left))
+    second = expect(board, "POST", "/api/tickets", 200, b"")
+    need(second["ticket"] != first["ticket"], "two tickets alike: %r" % second)
+    # One address holds one open ticket: the second closed the first.
+    open_tickets = board.sql("SELECT ticket FROM tickets WHERE address = '127.0.0.1' AND NOT closed AND NOT used")
+    need(open_tickets == second["ticket"], "open tickets of 127.0.0.1: %r, not only the second" % open_tickets)
+
+
+def rounds(board):
+    taken = expect(board, "POST", "/api/rounds?name=Robin", 202, b"SHOOTREC and more")
+    need(set(taken) == {"id", "status"} and taken["status"] == "pending", "a round taken in: %r" % taken)
+    state = expect(board, "GET", "/api/rounds/%d" % taken["id"], 200)
+    need(state == {"id": taken["id"], "status": "pending"}, "a round waiting: %r" % state)
+    # A round that is not verified gives its recording to nobody.
+    expect(board, "GET", "/api/rounds/%d/recording" % taken["id"], 404)
+    for path, body, status, why in [
+        ("/api/rounds?name=%3Cb%3EHi%3C%2Fb%3E", b"x", 400, "a name holding HTML"),
+        ("/api/rounds?name=Twelve%20chars", b"x", 400, "a name longer than the table's"),
+        ("/api/rounds?name=", b"x", 400, "an empty name"),
+        ("/api/rounds?name=Ren%C3%A9", b"x", 400, "a name the table cannot type"),
+        ("/api/rounds", b"\0" * (256 * 1024 + 1), 413, "a recording over 256 KiB"),
+        ("/api/rounds/99999", None, 404, "an unknown round"),
+        ("/api/rounds/12abc", None, 404, "an id that is no number"),
+        ("/api/rounds/99999999999999999999999", None, 404, "an id beyond any number"),
+        ("/api/rounds/1/../../etc/passwd", None, 404, "a path"),
+        ("/index.php", None, 404, "a page that is not there"),
+    ]:
+        got, answer = board.request("POST" if body is not None else "GET", path, body)
+        need(got == status, "%s: %d (%r), not %d" % (why, got, answer, status))
+        need(isinstance(answer, dict) and answer.get("error"), "%s: no error told: %r" % (why, answer))
+    expect(board, "GET", "/api/tickets", 405)
+    got, answer = board.request("POST", "/api/rounds", b"SHOOTREC", kind="text/plain")
+    need(got == 415 and answer.get("error"), "a recording sent as text: %d (%r), not 415" % (got, answer))
+    need(board.sql("SELECT count(*) FROM rounds") == "1", "a refused request was kept: %s"
+         % board.sql("SELECT id, asked_name, length(recording) FROM rounds"))
+    need(board.sql("SELECT count(*) FROM jobs WHERE round_id = %d" % taken["id"]) == "1",
+         "the round taken in waits for no verification")
+    big = expect(board, "POST", "/api/rounds", 202, b"\xff" * (256 * 1024))
+    need(big["status"] == "pending", "a recording of 256 KiB is taken: %r" % big)
+
+
+def listing(board):
+    """Rounds put into the database as verification leaves them: the list
+    is best first, this week's only the last seven days', and a verified
+    round says its rank and gives its recording back."""
+    now = int(datetime.datetime.now(datetime.timezone.utc).timestamp() * 1000)
+    rows = [("Alma", 900, now - 2 * WEEK_MS, "linux"), ("Bo", 1200, now - 60000, "web"),
+            ("Cyd", 900, now - 30000, "windows"), ("Refused", 5000, now, "linux")]
+    ids = {}
+    for name, score, received, platform in rows:
+        status = "refused" if name == "Refused" else "verified"
+        ids[name] = int(board.sql(
+            "INSERT INTO rounds (address, received_at, recording, status, score, name, platform) VALUES "
+            "('127.0.0.1', %d, '\\x534852%02x'::bytea, '%s', %d, '%s', '%s') RETURNING id"
+            % (received, score % 256, status, score, name, platform)).splitlines()[0])
+    listed = expect(board, "GET", "/api/board", 200)
+    all_time = [(r["rank"], r["name"], r["score"], r["platform"], r["id"]) for r in listed["all"]]
+    need(all_time == [(1, "Bo", 1200, "web", ids["Bo"]), (2, "Alma", 900, "linux", ids["Alma"]),
+                      (3, "Cyd", 900, "windows", ids["Cyd"])],
+         "all time, best first, the earlier of equal scores first: %r" % all_time)
+    week = [(r["rank"], r["name"]) for r in listed["week"]]
+    need(week == [(1, "Bo"), (2, "Cyd")], "this week: %r" % week)
+    date = listed["all"][1]["date"]
+    need(date == datetime.datetime.fromtimestamp((now - 2 * WEEK_MS) // 1000, datetime.timezone.utc)
+         .strftime("%Y-%m-%dT%H:%M:%SZ"), "a date: %r" % date)
+    cyd = expect(board, "GET", "/api/rounds/%d" % ids["Cyd"], 200)
+    need(cyd == {"id": ids["Cyd"], "status": "verified", "score": 900, "name": "Cyd", "rank": 3, "of": 3},
+         "a verified round: %r" % cyd)
+    need(expect(board, "GET", "/api/rounds/%d/recording" % ids["Bo"], 200) == b"SHR" + bytes([1200 % 256]),
+         "a verified round's recording")
+    expect(board, "GET", "/api/rounds/%d/recording" % ids["Refused"], 404)
+
+
+def database_away(board):
+    """PostgreSQL stopped under the running board: 503, nothing taken in;
+    started again: the board answers as before, without a restart."""
+    kept = board.sql("SELECT count(*) FROM rounds")
+    code, said = e2e.run_program(board.pg("pg_ctl") + ["-D", board.data, "-m", "fast", "-w", "stop"])
+    need(code == 0, "pg_ctl stop: %s" % said)
+    try:
+        for method, path, body in [("POST", "/api/tickets", b""), ("POST", "/api/rounds", b"round"),
+                                   ("GET", "/api/board", None), ("GET", "/api/rounds/1", None)]:
+            answer = expect(board, method, path, 503, body)
+            need("database" in answer.get("error", ""), "%s %s: %r" % (method, path, answer))
+    finally:
+        code, said = e2e.run_program(board.pg("pg_ctl") + [
+            "-D", board.data, "-l", os.path.join(board.data, "started-again.log"), "-w",
+            "-o", "-k %s -c listen_addresses=''" % board.socket, "start"])
+        need(code == 0, "pg_ctl start: %s" % said)
+    expect(board, "GET", "/api/board", 200)
+    expect(board, "POST", "/api/tickets", 200, b"")
+    need(board.sql("SELECT count(*) FROM rounds") == kept, "rounds were lost or taken in while away")
+
+
+def slow_clients(board):
+    """A client that sends a byte a second, in its headers or in its body, is
+    cut off before it has sent its request, and the board answers others
+    meanwhile."""
+    host, port = board.url[len("http://"):].split(":")
+    body = b"SHOOTREC" + b"\0" * 52
+    head = (b"POST /api/rounds HTTP/1.1\r\nHost: %s\r\nContent-Type: application/octet-stream\r\n"
+            b"Content-Length: %d\r\n\r\n" % (host.encode(), len(body)))
+    for what, fast, slow in (("headers", b"", head + body), ("body", head, body)):
+        rounds_before = board.sql("SELECT count(*) FROM rounds")
+        client = socket.create_connection((host, int(port)), timeout=30)
+        try:
+            client.sendall(fast)
+            sent, closed, started = 0, False, time.monotonic()
+            while sent < len(slow) and not closed:
+                try:
+                    client.send(slow[sent:sent + 1])
+                    sent += 1
+                except OSError:
+                    closed = True
+                    break
+                expect(board, "GET", "/api/board", 200)
+                client.settimeout(1)  # the client's pace: a byte a second
+                try:
+                    closed = client.recv(4096) == b""
+                except socket.timeout:
+                    pass
+                except OSError:
+                    closed = True
+            need(closed, "a client sending its %s a byte a second sent all %d bytes without being cut off"
+                 % (what, len(slow)))
+            print("board: a client sending its %s a byte a second was cut off after %d of %d bytes (%.1f s)"
+                  % (what, sent, len(slow), time.monotonic() - started))
+        finally:
+            client.close()
+        need(board.sql("SELECT count(*) FROM rounds") == rounds_before, "a round cut off was kept")
+
+
+def limits(board):
+    """Per address and minute: 20 tickets, 20 rounds; then 429."""
+    for path, body, kind in (("/api/tickets", b"", "tickets"), ("/api/rounds", b"SHOOTREC", "rounds")):
+        answers = [board.request("POST", path, body)[0] for _ in range(25)]
+        need(429 in answers and answers[-1] == 429 and set(answers[:answers.index(429)]) <= {200, 202},
+             "%s: 25 at once answered %r; the last ones are 429" % (kind, answers))
+    need(expect(board, "GET", "/api/board", 200)["all"], "reading the board is not limited")
+
+
+def main():
+    board_program, game = sys.argv[1:3]
+    with e2e.scratch("board-test-") as scratch:
+        os.chmod(scratch, 0o755)
+        board = e2e.BoardUp(os.path.join(scratch, "board"), game, board_program)
+        restarted = False
+        try:
+            tickets(board)
+            rounds(board)
+            listing(board)
+            slow_clients(board)
+            restarted = True
+            database_away(board)
+            limits(board)
+        finally:
+            code = board.stop()
+            if restarted:
+                # The cluster started again is the test's own to stop.
+                e2e.run_program(board.pg("pg_ctl") + ["-D", board.data, "-m", "fast", "-w", "stop"])
+        need(code == 0, "scripts/board-up ended with %d after SIGTERM: %s" % (code, board.said()))
+    print("board: tickets, rounds, the list and a database away all as they should be")
+
+
+if __name__ == "__main__":
+    e2e.run_test(main)
