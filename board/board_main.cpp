@@ -10,11 +10,18 @@
 #include <string>
 #include <thread>
 
+#include <limits.h>
+#include <unistd.h>
+
+#include <atomic>
+
 #include <pqxx/pqxx>
 
 #include "board_server.h"
 #include "board_store.h"
 #include "connection_pool.h"
+#include "replay_child.h"
+#include "round_verifier.h"
 #include "platform/program_options.h"
 #include "replay/game_data_digest.h"
 
@@ -22,9 +29,11 @@ namespace {
 
 const char* const kUsage =
     "usage: shooter-board --database CONNINFO --game FILE [--listen HOST:PORT]\n"
+    "       shooter-board --verify RECORDING --game FILE\n"
     "  --database CONNINFO  the PostgreSQL database (a libpq connection string)\n"
     "  --game FILE          the packed game whose rounds the board takes\n"
-    "  --listen HOST:PORT   where to answer (127.0.0.1:8080)\n";
+    "  --listen HOST:PORT   where to answer (127.0.0.1:8080)\n"
+    "  --verify RECORDING   replay one recording as the board's verifying child does\n";
 
 int usage(const std::string& problem) {
     std::cerr << "shooter-board: " << problem << "\n" << kUsage;
@@ -41,16 +50,61 @@ bool hostAndPort(const std::string& text, std::string& host, int& port) {
     return port > 0 && port < 65536;
 }
 
+// This program's own file, which the verifying children run.
+std::string ownProgram() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::string holderName() {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return std::string(host) + ":" + std::to_string(getpid());
+}
+
+// Judges waiting rounds until stopping; a database away is waited out.
+void verifyRounds(board::RoundVerifier& verifier, const std::atomic<bool>& stopping) {
+    while (!stopping) {
+        bool judged = false;
+        try {
+            judged = verifier.verifyOne();
+        } catch (const std::exception& error) {
+            std::cerr << "shooter-board: verifying: " << error.what() << std::endl;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        if (!judged) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
 board::Millis systemTime() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+#ifdef SHOOTER_BOARD_TEST_CLOCK
+// Only the tests' build: the board's clock runs ahead of the system's by the
+// milliseconds the file holds, so a test can let a round's time pass at once.
+std::string testClockFile;
+
+board::Millis boardTime() {
+    long long ahead = 0;
+    if (std::FILE* file = std::fopen(testClockFile.c_str(), "r")) {
+        if (std::fscanf(file, "%lld", &ahead) != 1) ahead = 0;
+        std::fclose(file);
+    }
+    return systemTime() + ahead;
+}
+#else
+board::Millis boardTime() { return systemTime(); }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string database;
     std::string game;
+    std::string verify;
     board::BoardSettings settings;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -68,11 +122,21 @@ int main(int argc, char** argv) {
             database = value;
         } else if (option == "--game") {
             game = value;
+        } else if (option == "--verify") {
+            verify = value;
+#ifdef SHOOTER_BOARD_TEST_CLOCK
+        } else if (option == "--test-clock") {
+            testClockFile = value;
+#endif
         } else if (option == "--listen") {
             if (!hostAndPort(value, settings.host, settings.port)) return usage("--listen takes HOST:PORT, not " + value);
         } else {
             return usage("unknown option: " + option);
         }
+    }
+    if (!verify.empty()) {
+        if (game.empty()) return usage("--verify needs --game");
+        return board::replayInChild(verify, game, board::ChildLimits{});
     }
     if (database.empty() || game.empty()) return usage("--database and --game are needed");
 
@@ -93,13 +157,21 @@ int main(int argc, char** argv) {
         board::ConnectionPool pool(database);
         board::BoardStore store(pool);
         store.prepareSchema();
-        board::BoardServer server(store, settings, systemTime);
+        board::BoardServer server(store, settings, boardTime);
         std::string problem;
         if (!server.bind(problem)) {
             std::cerr << "shooter-board: cannot listen on " << settings.host << ":" << settings.port << ": " << problem
                       << "\n";
             return 1;
         }
+        board::VerifierSettings verifying;
+        verifying.program = ownProgram();
+        verifying.game = game;
+        verifying.gameData = *digest;
+        verifying.holder = holderName();
+        board::RoundVerifier verifier(pool, verifying, boardTime);
+        std::atomic<bool> stopping{false};
+        std::thread verifierThread([&verifier, &stopping] { verifyRounds(verifier, stopping); });
         std::thread stopper([&server, signals] {
             int received = 0;
             sigwait(&signals, &received);
@@ -111,6 +183,8 @@ int main(int argc, char** argv) {
         // Stopped by a signal: the thread has ended. Stopped otherwise: end it.
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
+        stopping = true;
+        verifierThread.join();
     } catch (const pqxx::broken_connection& error) {
         std::cerr << "shooter-board: the database cannot be reached: " << error.what() << "\n";
         return 1;

@@ -160,6 +160,22 @@ std::string replayedLine(const InputReplayer& replayer) {
     return "replay: " + line + "\n";
 }
 
+ReplayVerdict verdictOf(const InputReplayer& replayer) {
+    ReplayVerdict verdict;
+    switch (replayer.outcome()) {
+        case InputReplayer::Outcome::Finished:
+        case InputReplayer::Outcome::Playing: verdict.outcome = ReplayVerdict::Outcome::Finished; break;
+        case InputReplayer::Outcome::StoppedByViewer: verdict.outcome = ReplayVerdict::Outcome::StoppedByViewer; break;
+        case InputReplayer::Outcome::CutShort: verdict.outcome = ReplayVerdict::Outcome::CutShort; break;
+        case InputReplayer::Outcome::Damaged: verdict.outcome = ReplayVerdict::Outcome::Damaged; break;
+        case InputReplayer::Outcome::OutOfStep: verdict.outcome = ReplayVerdict::Outcome::OutOfStep; break;
+    }
+    verdict.summary = replayer.summary();
+    verdict.checkpointsMatched = replayer.checkpointsMatched();
+    verdict.problem = replayer.problem();
+    return verdict;
+}
+
 }  // namespace
 
 int ReplaySession::end(int exitCode, std::ostream& err) {
@@ -185,6 +201,7 @@ int ReplaySession::end(int exitCode, std::ostream& err) {
         // game's last save on its way out stays out of the player's table.
         replayer_->finish();
         summaryLine_ = replayedLine(*replayer_);
+        verdict_ = verdictOf(*replayer_);
         replayer_->setProbe(nullptr);
         switch (replayer_->outcome()) {
             case InputReplayer::Outcome::Finished: return replayer_->recordedExitCode();

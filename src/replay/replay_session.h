@@ -36,6 +36,18 @@ class ReplayWriter;
 // one: a replay only closes the game's window with it at its end. The session
 // must outlive the game: the game's last save on its way out still goes
 // through the store given here.
+// How a replay ended, for a program that judges a recording rather than
+// shows it.
+struct ReplayVerdict {
+    enum class Outcome { Finished, StoppedByViewer, CutShort, Damaged, OutOfStep };
+    Outcome outcome = Outcome::Finished;
+    // The replayed game's rounds so far, its frames and game time.
+    GameSummary summary;
+    std::uint64_t checkpointsMatched = 0;
+    // Why it stopped early; empty when it did not.
+    std::string problem;
+};
+
 class ReplaySession {
 public:
     // The backend's services. Its clock also keeps a replay's pace and
@@ -77,6 +89,8 @@ public:
     // After end() of a replay: one line that tells how the replayed game went
     // and whether every checkpoint matched. Empty when nothing was replayed.
     const std::string& summaryLine() const { return summaryLine_; }
+    // After end() of a replay: how it ended. Nothing when nothing was replayed.
+    const std::optional<ReplayVerdict>& verdict() const { return verdict_; }
 
     // Checks a whole replay file without playing it. Empty when it can be
     // played (it may still be cut short: warning then says so); otherwise
@@ -101,6 +115,7 @@ private:
     ProcedureGate gate_;
     std::string path_;
     std::string summaryLine_;
+    std::optional<ReplayVerdict> verdict_;
 
     std::FILE* recordFile_ = nullptr;
     std::unique_ptr<ReplayWriter> writer_;

@@ -43,6 +43,9 @@ public:
     // A new seed for the game's random numbers, as the session takes it.
     void reseed(const replay::Reseed& reseed) { session_.reseed(reseed); }
 
+    // The recording or replay in front of the game; after play(), a replay's verdict.
+    const replay::ReplaySession& session() const { return session_; }
+
     // There once start has returned nothing.
     Game& game() { return *game_; }
     SoundDevice& sound() { return *sound_; }

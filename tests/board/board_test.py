@@ -4,7 +4,10 @@ tickets, rounds taken in and refused at the door, the list of verified
 rounds and their recordings, and the database going away and coming back
 while the board runs.
 
-    board_test.py BOARD_PROGRAM GAME
+    board_test.py BOARD_PROGRAM GAME BOARD_ROUND OTHER_GAME
+
+BOARD_ROUND records a round for the board on fakes (tests/board/board_round.cpp);
+OTHER_GAME is a game packed with another gallery.
 """
 import datetime
 import os
@@ -48,8 +51,11 @@ def tickets(board):
 def rounds(board):
     taken = expect(board, "POST", "/api/rounds?name=Robin", 202, b"SHOOTREC and more")
     need(set(taken) == {"id", "status"} and taken["status"] == "pending", "a round taken in: %r" % taken)
+    # The board judges it soon (it is no recording): waiting or refused.
     state = expect(board, "GET", "/api/rounds/%d" % taken["id"], 200)
-    need(state == {"id": taken["id"], "status": "pending"}, "a round waiting: %r" % state)
+    need(state == {"id": taken["id"], "status": "pending"} or
+         (state["status"] == "refused" and state["reason"].startswith("not a recording")),
+         "a round taken in: %r" % state)
     # A round that is not verified gives its recording to nobody.
     expect(board, "GET", "/api/rounds/%d/recording" % taken["id"], 404)
     for path, body, status, why in [
@@ -72,8 +78,6 @@ def rounds(board):
     need(got == 415 and answer.get("error"), "a recording sent as text: %d (%r), not 415" % (got, answer))
     need(board.sql("SELECT count(*) FROM rounds") == "1", "a refused request was kept: %s"
          % board.sql("SELECT id, asked_name, length(recording) FROM rounds"))
-    need(board.sql("SELECT count(*) FROM jobs WHERE round_id = %d" % taken["id"]) == "1",
-         "the round taken in waits for no verification")
     big = expect(board, "POST", "/api/rounds", 202, b"\xff" * (256 * 1024))
     need(big["status"] == "pending", "a recording of 256 KiB is taken: %r" % big)
 
@@ -178,16 +182,78 @@ def limits(board):
     need(expect(board, "GET", "/api/board", 200)["all"], "reading the board is not limited")
 
 
+def verification(board, game, board_round, other_game):
+    """Rounds played on fakes from the board's tickets: the board replays
+    each and lists it, or refuses it saying why. The board's clock is the
+    test's: it is put forward by the round's game time once the round is
+    recorded, as if it had been played in real time."""
+    def played(name, seed_change=0, on=game, ahead=None):
+        ticket = expect(board, "POST", "/api/tickets", 200, b"")
+        recording = os.path.join(board.folder, "%s.rec" % name)
+        code, said = e2e.run_program([board_round, on, recording, ticket["ticket"], str(ticket["seed"] + seed_change)])
+        need(code == 0, "board_round for %s failed with %d: %s" % (name, code, said))
+        found = re.search(r"score (\d+); game time (\d+) ms", said)
+        need(found, "board_round said: %s" % said)
+        score, game_ms = int(found.group(1)), int(found.group(2))
+        board.clock_ahead(board.ahead + (game_ms if ahead is None else ahead(game_ms)))
+        with open(recording, "rb") as f:
+            return f.read(), score
+
+    def judged(body, name="Fakes"):
+        taken = expect(board, "POST", "/api/rounds?name=%s" % name, 202, body)
+
+        def done():
+            state = expect(board, "GET", "/api/rounds/%d" % taken["id"], 200)
+            return state if state["status"] != "pending" else None
+        return e2e.wait_for("round %d to be judged" % taken["id"], done, 3,
+                            lambda: expect(board, "GET", "/api/rounds/%d" % taken["id"], 200))
+
+    body, score = played("fair")
+    state = judged(body)
+    need(state["status"] == "verified" and state["score"] == score and state["name"] == "Fakes",
+         "a round played in real time: %r, not verified with %d" % (state, score))
+    listed = expect(board, "GET", "/api/board", 200)["week"]
+    need(any(row["id"] == state["id"] and row["platform"] == "linux" for row in listed),
+         "the verified round is not listed this week: %r" % listed)
+    need(expect(board, "GET", "/api/rounds/%d/recording" % state["id"], 200) == body,
+         "the verified round's recording came back changed")
+
+    for what, make, reason in [
+        ("the same round again", lambda: body, "ticket used"),
+        ("a changed seed", lambda: played("seed", seed_change=1)[0], "wrong seed"),
+        ("another gallery", lambda: played("other", on=other_game)[0], "unknown game data"),
+        ("half speed", lambda: played("slow", ahead=lambda ms: 2 * ms)[0], "slowed down"),
+        ("faster than real time", lambda: played("fast", ahead=lambda ms: ms // 10)[0], "too fast"),
+        ("cut", lambda: played("cut")[0][:200], "cut short"),
+        ("trailing bytes", lambda: played("trailing")[0] + b"\0\0", "damaged"),
+        ("garbage", lambda: b"garbage", "not a recording"),
+        ("an empty body", lambda: b"", "not a recording"),
+    ]:
+        state = judged(make())
+        need(state["status"] == "refused" and state.get("reason", "").startswith(reason),
+             "%s: %r, not refused for %s" % (what, state, reason))
+        print("board: %s refused: %s" % (what, state["reason"]))
+
+
 def main():
-    board_program, game = sys.argv[1:3]
+    board_program, game, board_round, other_game = sys.argv[1:5]
     with e2e.scratch("board-test-") as scratch:
         os.chmod(scratch, 0o755)
-        board = e2e.BoardUp(os.path.join(scratch, "board"), game, board_program)
+        clock = os.path.join(scratch, "clock")
+        board = e2e.BoardUp(os.path.join(scratch, "board"), game, board_program, ["--test-clock", clock])
+        board.ahead = 0
+
+        def clock_ahead(milliseconds):
+            board.ahead = milliseconds
+            with open(clock, "w") as f:
+                f.write("%d\n" % milliseconds)
+        board.clock_ahead = clock_ahead
         restarted = False
         try:
             tickets(board)
             rounds(board)
             listing(board)
+            verification(board, game, board_round, other_game)
             slow_clients(board)
             restarted = True
             database_away(board)

@@ -1112,10 +1112,10 @@ def wait_page(browser, state, minutes=1):
 # test's own and the board over it, and says the board's URL once it answers.
 
 class BoardUp:
-    """scripts/board-up in folder on a free port; ended (board and cluster)
-    with SIGTERM by stop()."""
+    """scripts/board-up in folder on a free port, the board given options;
+    ended (board and cluster) with SIGTERM by stop()."""
 
-    def __init__(self, folder, game, board_program, minutes=2):
+    def __init__(self, folder, game, board_program, options=(), minutes=2):
         self.folder = folder
         self.port = free_port()
         self.data = os.path.join(folder, "postgres")
@@ -1128,7 +1128,7 @@ class BoardUp:
         root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         self.output = open(os.path.join(folder, "board-up.out"), "w+")
         self.process = subprocess.Popen(
-            ["bash", os.path.join(root, "scripts", "board-up"), folder, str(self.port), game],
+            ["bash", os.path.join(root, "scripts", "board-up"), folder, str(self.port), game, *options],
             stdout=self.output, stderr=subprocess.STDOUT, env=dict(os.environ, SHOOTER_BOARD=board_program),
             start_new_session=True)
 
