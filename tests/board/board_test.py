@@ -185,17 +185,21 @@ def limits(board):
 def verification(board, game, board_round, other_game):
     """Rounds played on fakes from the board's tickets: the board replays
     each and lists it, or refuses it saying why. The board's clock is the
-    test's: it is put forward by the round's game time once the round is
-    recorded, as if it had been played in real time."""
+    test's: once the round is recorded, it is put forward so that the
+    round's game time has passed since the ticket, as if the round had been
+    played in real time (less the time recording it on fakes took, which a
+    busy machine stretches)."""
     def played(name, seed_change=0, on=game, ahead=None):
         ticket = expect(board, "POST", "/api/tickets", 200, b"")
+        issued = time.monotonic()
         recording = os.path.join(board.folder, "%s.rec" % name)
         code, said = e2e.run_program([board_round, on, recording, ticket["ticket"], str(ticket["seed"] + seed_change)])
         need(code == 0, "board_round for %s failed with %d: %s" % (name, code, said))
         found = re.search(r"score (\d+); game time (\d+) ms", said)
         need(found, "board_round said: %s" % said)
         score, game_ms = int(found.group(1)), int(found.group(2))
-        board.clock_ahead(board.ahead + (game_ms if ahead is None else ahead(game_ms)))
+        passed = int((time.monotonic() - issued) * 1000)
+        board.clock_ahead(board.ahead + (game_ms if ahead is None else ahead(game_ms)) - passed)
         with open(recording, "rb") as f:
             return f.read(), score
 
