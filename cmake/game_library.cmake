@@ -28,6 +28,13 @@ function(shooter_add_game_library name)
        CONTENT "#pragma once\n#define SHOOTER_VERSION \"${PROJECT_VERSION}\"\n")
   target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${GAME_LIBRARIES})
+  # The board's answers are JSON: the host's header-only nlohmann/json, for
+  # every platform's build (a folder of its own, so that a cross-build sees
+  # no other header of the host).
+  find_path(SHOOTER_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json)
+  file(CREATE_LINK ${SHOOTER_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json/nlohmann SYMBOLIC)
+  target_include_directories(${name} SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json)
   if(GAME_SYSTEM)
     target_link_libraries(${name} INTERFACE ${GAME_SYSTEM})
   endif()

@@ -36,7 +36,7 @@ target_include_directories(shooter_core PUBLIC
   ${SHOOTER_WINDOWS_PREFIX}/include ${SHOOTER_WINDOWS_PREFIX}/include/minizip)
 # windows.h kept lean, without the min/max macros that break std::min.
 target_compile_definitions(shooter_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-target_link_libraries(shooter_win32 PUBLIC shooter_core dxguid bcrypt advapi32 user32 gdi32)
+target_link_libraries(shooter_win32 PUBLIC shooter_core dxguid bcrypt advapi32 user32 gdi32 winhttp)
 
 # The window icon's pixels come from the Linux build's icon drawing.
 set(SHOOTER_HOST_ICONS ${SHOOTER_HOST_BUILD}/icons)

@@ -12,6 +12,7 @@ class RandomSource;
 class LoopWatcher;
 class MessageBoxes;
 class ProblemReports;
+class HttpClient;
 
 // The platform services one running game uses, as a backend hands them over
 // (the program may put recording or replaying wrappers in front of some). A
@@ -31,6 +32,8 @@ struct Services {
     ProblemReports* problems = nullptr;
     // Told how the game stands between frames; most platforms have none.
     LoopWatcher* watcher = nullptr;
+    // Requests to web services (the shared board); null where the build has none.
+    HttpClient* http = nullptr;
 };
 
 }  // namespace platform

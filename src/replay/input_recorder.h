@@ -56,6 +56,8 @@ public:
     // Writes the last checkpoint and the game's summary, before the closing mark.
     void finish();
     GameSummary summary() const;
+    // How many rounds' ends have gone into the recording.
+    std::size_t roundEndsWritten() const { return roundEndsWritten_; }
 
 private:
     void writeRoundEnds();

@@ -43,18 +43,20 @@ ReplaySession::~ReplaySession() {
 
 std::optional<int> ReplaySession::begin(const ReplayRequest& request, const std::string& programPath,
                                         std::ostream& err) {
-    if (!request.recordPath.empty()) return beginRecording(request.recordPath, programPath, err);
+    if (!request.recordPath.empty() || request.keepRecording) return beginRecording(request, programPath, err);
     if (!request.replayPath.empty()) return beginReplay(request, programPath, err);
     return std::nullopt;
 }
 
-std::optional<int> ReplaySession::beginRecording(const std::string& path, const std::string& programPath,
+std::optional<int> ReplaySession::beginRecording(const ReplayRequest& request, const std::string& programPath,
                                                  std::ostream& err) {
-    path_ = path;
-    recordFile_ = std::fopen(path.c_str(), "wb");
-    if (recordFile_ == nullptr) {
-        err << kProgram << ": cannot write the recording " << path << ": " << std::strerror(errno) << '\n';
-        return 2;
+    path_ = request.recordPath;
+    if (!path_.empty()) {
+        recordFile_ = std::fopen(path_.c_str(), "wb");
+        if (recordFile_ == nullptr) {
+            err << kProgram << ": cannot write the recording " << path_ << ": " << std::strerror(errno) << '\n';
+            return 2;
+        }
     }
     ReplayHeader header;
     header.dataDigest = gameDataDigest(programPath).value_or(Digest{});
@@ -63,7 +65,7 @@ std::optional<int> ReplaySession::beginRecording(const std::string& path, const 
     header.startSeed = platform::RandomSequence::kUnseeded;
     header.programVersion = SHOOTER_VERSION;
     header.platform = platform::systemName();
-    writer_ = std::make_unique<ReplayWriter>(recordFile_, header);
+    writer_ = std::make_unique<ReplayWriter>(recordFile_, header, request.keepRecording);
     recorder_ = std::make_unique<InputRecorder>(realMessages_, *writer_, realClock_, gate_, header.startTick,
                                                 header.startSeed);
     recordingStore_ = std::make_unique<RecordingKeyValueStore>(realStore_, *writer_);
@@ -178,6 +180,14 @@ ReplayVerdict verdictOf(const InputReplayer& replayer) {
 
 }  // namespace
 
+std::size_t ReplaySession::roundEndsRecorded() const { return recorder_ ? recorder_->roundEndsWritten() : 0; }
+
+std::string ReplaySession::recordingSoFar() {
+    if (!writer_) return std::string();
+    writer_->flush();
+    return writer_->copy();
+}
+
 int ReplaySession::end(int exitCode, std::ostream& err) {
     messages_.setInner(realMessages_);
     if (recorder_) {
@@ -190,6 +200,7 @@ int ReplaySession::end(int exitCode, std::ostream& err) {
         clock_.setInner(realClock_);
         random_.setInner(realRandom_);
         recorder_.reset();
+        if (path_.empty()) return exitCode;
         if (std::fclose(std::exchange(recordFile_, nullptr)) != 0 || !complete) {
             err << kProgram << ": the recording " << path_ << " could not be written completely\n";
             return exitCode != 0 ? exitCode : 1;

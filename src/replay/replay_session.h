@@ -82,6 +82,12 @@ public:
     // seeds its recording holds and ignores it.
     void reseed(const Reseed& reseed);
 
+    // While recording: how many rounds have ended in the recording so far,
+    // and the recording's bytes up to here (kept only when the request asked
+    // to keep them; empty otherwise).
+    std::size_t roundEndsRecorded() const;
+    std::string recordingSoFar();
+
     // After the game's loop: closes a recording, tells how a replay ended.
     // Returns the program's exit code, given the loop's.
     int end(int exitCode, std::ostream& err);
@@ -99,7 +105,7 @@ public:
                              std::string* warning = nullptr);
 
 private:
-    std::optional<int> beginRecording(const std::string& path, const std::string& programPath, std::ostream& err);
+    std::optional<int> beginRecording(const ReplayRequest& request, const std::string& programPath, std::ostream& err);
     std::optional<int> beginReplay(const ReplayRequest& request, const std::string& programPath, std::ostream& err);
 
     platform::MessageQueue& realMessages_;

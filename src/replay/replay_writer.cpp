@@ -6,7 +6,8 @@ namespace replay {
 
 using namespace codes;
 
-ReplayWriter::ReplayWriter(std::FILE* out, const ReplayHeader& header) : out_(out), lastTick_(header.startTick) {
+ReplayWriter::ReplayWriter(std::FILE* out, const ReplayHeader& header, bool keep)
+    : out_(out), lastTick_(header.startTick), keep_(keep) {
     pending_.append(kMagic, sizeof kMagic);
     put(static_cast<std::uint8_t>(header.version & 0xFF));
     put(static_cast<std::uint8_t>(header.version >> 8));
@@ -155,7 +156,9 @@ void ReplayWriter::end() {
 }
 
 void ReplayWriter::flush() {
-    if (pending_.empty() || !good_) {
+    // The copy stays whole even once the file has failed.
+    if (keep_) copy_ += pending_;
+    if (pending_.empty() || !good_ || out_ == nullptr) {
         pending_.clear();
         return;
     }

@@ -13,8 +13,9 @@ namespace replay {
 // game that is killed leaves everything up to its last frame.
 class ReplayWriter {
 public:
-    // out: an open file, not owned (a test may pass a memory stream).
-    ReplayWriter(std::FILE* out, const ReplayHeader& header);
+    // out: an open file, not owned (a test may pass a memory stream); null
+    // for a recording kept only in memory (see keepCopy).
+    ReplayWriter(std::FILE* out, const ReplayHeader& header, bool keep = false);
     ReplayWriter(const ReplayWriter&) = delete;
     ReplayWriter& operator=(const ReplayWriter&) = delete;
 
@@ -35,6 +36,9 @@ public:
     // False once a write failed; the game goes on unrecorded.
     bool good() const { return good_; }
 
+    // With keep: every byte written so far (up to the last flush), as the file has them.
+    const std::string& copy() const { return copy_; }
+
 private:
     void put(std::uint8_t byte) { pending_.push_back(static_cast<char>(byte)); }
     void putVarint(std::uint64_t value);
@@ -49,6 +53,8 @@ private:
     std::int32_t lastX_ = 0;
     std::int32_t lastY_ = 0;
     bool good_ = true;
+    bool keep_;
+    std::string copy_;
 };
 
 }  // namespace replay

@@ -5,6 +5,13 @@
 
 #include "shell/startup.h"
 
+namespace {
+
+// How long a closed game waits for the board to take in its last round.
+constexpr std::uint32_t kBoardPatienceMs = 15000;
+
+}  // namespace
+
 Program::Program(platform::Backend& backend)
     : backend_(backend),
       session_(*backend.services().messages, *backend.services().windows, storeOf(backend),
@@ -60,11 +67,33 @@ std::optional<int> Program::start(const ReplayRequest& request, const std::strin
     application_.emplace(*game_, *sound_, session_.messages(), *services.windows, session_.gate());
     if (stateLog_) application_->setStateLog(&*stateLog_);
     application_->setWatcher(services.watcher);
+    if (!request.boardUrl.empty()) linkBoard(services);
     return std::nullopt;
+}
+
+void Program::linkBoard(const platform::Services& services) {
+    if (!request_.summaryPath.empty()) std::ofstream(request_.summaryPath, std::ios::binary | std::ios::trunc);
+    if (services.http == nullptr) {
+        sayForBoard("board: this build cannot reach a board; playing as without one");
+        return;
+    }
+    // The backend's own clock: what the link reads stays out of the recording.
+    board_.emplace(request_.boardUrl, request_.boardName, *services.http, *backend_.services().clock, session_,
+                   [this](const std::string& line) { sayForBoard(line); }, services.watcher);
+    application_->setWatcher(&*board_);
+}
+
+void Program::sayForBoard(const std::string& line) {
+    backend_.print(line + "\n");
+    if (request_.summaryPath.empty()) return;
+    std::ofstream file(request_.summaryPath, std::ios::binary | std::ios::app);
+    file << line << '\n';
 }
 
 int Program::play(const std::string& programPath) {
     const int exitCode = application_->winMain("\"" + programPath + "\"");
+    // A round on its way to the board is seen taken in, or given up on.
+    if (board_) board_->finish(kBoardPatienceMs);
     std::ostringstream err;
     const int result = session_.end(exitCode, err);
     tell(std::string(), err.str());

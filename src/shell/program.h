@@ -9,6 +9,7 @@
 #include "replay/replay_request.h"
 #include "replay/replay_session.h"
 #include "shell/application.h"
+#include "shell/board_link.h"
 #include "shell/game.h"
 #include "shell/game_state_probe.h"
 #include "shell/state_log.h"
@@ -56,6 +57,11 @@ private:
     // Hands what a step wrote to the backend, to be told.
     void tell(const std::string& answer, const std::string& problem);
 
+    // Plays for the board the request names, where the backend can reach one.
+    void linkBoard(const platform::Services& services);
+    // A line of the board's for the player: printed, and added to --summary's file.
+    void sayForBoard(const std::string& line);
+
     // Prints the replay's summary line and writes it where --summary asks;
     // returns the exit code, given the replay's.
     int sumUp(int exitCode);
@@ -73,4 +79,5 @@ private:
     std::optional<GameStateProbe> probe_;
     std::optional<StateLog> stateLog_;
     std::optional<Application> application_;
+    std::optional<BoardLink> board_;
 };

@@ -234,6 +234,25 @@ class Game:
             raise Failure("no round has ended: %s" % self.seen())
         return int(score)
 
+    def brief_round(self):
+        """From the title a round of four shots, each waited for, Escape to
+        the table, Escape to the end screen and a click to leave (exit code
+        0); returns the score the round ended with."""
+        self.click(320, 240)
+        self.wait("state", "playing")
+        for i in range(1, 5):
+            left = self.state.last("shots")
+            self.click(100 + i * 90, 150 + i * 40)
+            self.wait("shots", lambda value: value != left)
+        self.key("Escape")
+        self.wait("state", "highscore")
+        score = self.round_score()
+        self.key("Escape")
+        self.wait("state", "credits")
+        self.click(320, 240)
+        self.wait_exit(0)
+        return score
+
     def shoot_until_over(self):
         """Shots across the view until the round is over, a reload whenever
         the magazine is empty; each waits until the game has taken it.

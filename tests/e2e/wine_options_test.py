@@ -87,18 +87,7 @@ def play_briefly(game):
     """From the title a round with a few shots, then Escape to the table,
     Escape to the end screen and a click to leave."""
     try:
-        game.click(320, 240)
-        game.wait("state", "playing")
-        for i in range(1, 5):
-            left = game.state.last("shots")
-            game.click(100 + i * 90, 150 + i * 40)
-            game.wait("shots", lambda value: value != left)
-        game.key("Escape")
-        game.wait("state", "highscore")
-        game.key("Escape")
-        game.wait("state", "credits")
-        game.click(320, 240)
-        game.wait_exit(0)
+        game.brief_round()
     finally:
         game.stop()
 

@@ -36,11 +36,13 @@ ReplayHeader headerOf(std::uint16_t version) {
 }
 
 // Everything a writer wrote into memory, as a version-2 file unless another header is given.
+// The file's bytes; with kept, the writer also keeps them in memory, and
+// without a file (toFile false) only there.
 std::string written(const std::vector<ReplayEvent>& events, bool closed = true,
-                    const ReplayHeader& header = headerOf(2)) {
-    std::FILE* memory = std::tmpfile();
+                    const ReplayHeader& header = headerOf(2), std::string* kept = nullptr, bool toFile = true) {
+    std::FILE* memory = toFile ? std::tmpfile() : nullptr;
     {
-        ReplayWriter writer(memory, header);
+        ReplayWriter writer(memory, header, kept != nullptr);
         for (const ReplayEvent& e : events) {
             if (e.kind == ReplayEvent::Kind::Step) writer.step(e.step);
             if (e.kind == ReplayEvent::Kind::Random) writer.random(e.random);
@@ -53,8 +55,10 @@ std::string written(const std::vector<ReplayEvent>& events, bool closed = true,
         }
         if (closed) writer.end();
         writer.flush();
+        if (kept != nullptr) *kept = writer.copy();
     }
     std::string bytes;
+    if (memory == nullptr) return bytes;
     std::rewind(memory);
     for (int c; (c = std::fgetc(memory)) != EOF;) bytes.push_back(static_cast<char>(c));
     std::fclose(memory);
@@ -234,6 +238,19 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
     }
 }
 
+// A round sent to a board is sent from the copy, closed or not yet.
+TEST(ReplayFile, TheKeptCopyHoldsWhatTheFileHolds) {
+    for (const bool closed : {true, false}) {
+        std::string kept;
+        const std::string file = written(everyKindOfVersion3(), closed, headerOf(3), &kept);
+        EXPECT_GT(file.size(), kHeaderBytes);
+        EXPECT_EQ(kept, file) << closed;
+        std::string alone;
+        EXPECT_EQ(written(everyKindOfVersion3(), closed, headerOf(3), &alone, false), "");
+        EXPECT_EQ(alone, file) << closed << ": kept without a file";
+    }
+}
+
 TEST(ReplayFile, AFrameAtSixtyFramesASecondTakesOneByte) {
     std::vector<ReplayEvent> frames;
     for (std::uint32_t i = 1; i <= 600; ++i) frames.push_back(step(LoopStep::Kind::Idle, 0xFFFFFF00u + i * 16 + i % 3));
@@ -379,13 +396,20 @@ TEST(ReplayFile, ARefusedFileEndsTheProgramWithTwo) {
     std::fputs("SHOOTREC\x01", f);
     std::fclose(f);
 
+    const auto request = [](const std::string& record, const std::string& replay, bool fast) {
+        ReplayRequest r;
+        r.recordPath = record;
+        r.replayPath = replay;
+        r.fast = fast;
+        return r;
+    };
     struct Case {
         ReplayRequest request;
         std::string message;
     } cases[] = {
-        {{"", path, false, "", ""}, path + ": the file ends inside its header"},
-        {{"", folder.folder + "/missing.rec", true, "", ""}, "cannot read the recording " + folder.folder + "/missing.rec"},
-        {{folder.folder + "/no/such/folder/x.rec", "", false, "", ""}, "cannot write the recording"},
+        {request("", path, false), path + ": the file ends inside its header"},
+        {request("", folder.folder + "/missing.rec", true), "cannot read the recording " + folder.folder + "/missing.rec"},
+        {request(folder.folder + "/no/such/folder/x.rec", "", false), "cannot write the recording"},
     };
     for (const Case& c : cases) {
         std::ostringstream err;

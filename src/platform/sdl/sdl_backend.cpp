@@ -28,6 +28,7 @@ Services SdlBackend::services() {
     services.random = &random_;
     services.boxes = &boxes_;
     services.problems = &problems_;
+    services.http = http_;
     return services;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/http_client.h"
 #include "platform/key_value_store.h"
 #include "platform/problem_reports.h"
 #include "platform/sequence_random_source.h"
@@ -34,10 +35,15 @@ public:
     void tell(const std::string& text, bool problem) override;
     void print(const std::string& text) override;
 
+    // Where requests to web services go (the program's own, outliving the
+    // backend's use); none by default.
+    void setHttp(HttpClient* http) { http_ = http; }
+
 private:
     // First made and last gone: signals end the game as closing its window does.
     SdlTermination termination_;
     KeyValueStore* store_;
+    HttpClient* http_ = nullptr;
     std::string ownPath_;
     SdlWindowSystem windows_;
     SdlVideoSystem video_;

@@ -23,6 +23,7 @@ Services Win32Backend::services() {
     services.random = &random_;
     services.boxes = &boxes_;
     services.problems = &problems_;
+    services.http = http_;
     return services;
 }
 

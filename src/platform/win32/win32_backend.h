@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/http_client.h"
 #include "platform/problem_reports.h"
 #include "platform/sequence_random_source.h"
 #include "platform/system_clock.h"
@@ -33,7 +34,12 @@ public:
     void tell(const std::string& text, bool problem) override;
     void print(const std::string& text) override;
 
+    // Where requests to web services go (the program's own, outliving the
+    // backend's use); none by default.
+    void setHttp(HttpClient* http) { http_ = http; }
+
 private:
+    HttpClient* http_ = nullptr;
     Win32KeyValueStore store_;
     Win32WindowSystem windows_;
     Win32VideoSystem video_;
