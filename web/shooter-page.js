@@ -11,8 +11,10 @@
 // effects are heard, 0 while the page is in the background) and
 // data-game (the game's state: "title", "playing", "highscore", ...),
 // data-naming (1 while the board waits for a name to be typed), data-touch-hint
-// ("shown" once the page said how to reload by touch) and, once the game has
-// ended, data-exit-code.
+// ("shown" once the page said how to reload by touch), data-board ("offered"
+// where a board serves the page, "playing" once chosen) and data-board-news
+// (the last thing the game said of the board, "round 3 verified: …") and,
+// once the game has ended, data-exit-code.
 // The page's address may ask for what the game's command line would say:
 //   state-log    --state-log /state.log: the game writes a line for each change
 //                of its state into that file of the module's file system, where
@@ -262,12 +264,79 @@
   // replay or a recording.
   const asked = new URLSearchParams(window.location.search);
 
-  function gameArguments() {
+  function gameArguments(forBoard) {
     const args = [];
     if (asked.has("state-log")) args.push("--state-log", STATE_LOG_FILE);
     if (asked.get("replay")) args.push("--replay", REPLAY_FILE, "--fast", "--summary", SUMMARY_FILE);
     if (asked.has("record")) args.push("--record", RECORDING_FILE);
+    if (forBoard) args.push("--board", window.location.origin);
     return args;
+  }
+
+  // A board that serves the page answers /api/board on its origin; then the
+  // player may play for it. The choice is off until made, and remembered.
+  const BOARD_KEY = "shooter-board-play";
+  const boardPanel = document.getElementById("board");
+  const boardChoice = document.getElementById("board-play");
+  const boardNews = document.getElementById("board-news");
+
+  async function servedByBoard() {
+    try {
+      const response = await fetch("/api/board", { cache: "no-store" });
+      if (!response.ok) return false;
+      const listed = await response.json();
+      return Array.isArray(listed.all);
+    } catch (error) {
+      return false;
+    }
+  }
+
+  function boardChosen() {
+    try {
+      return window.localStorage.getItem(BOARD_KEY) === "1";
+    } catch (error) {
+      return false;
+    }
+  }
+
+  // The game takes the board when it starts: a new choice on the title
+  // starts the page anew; in a round it counts from the next visit.
+  function offerBoard(playing) {
+    boardPanel.hidden = false;
+    body.dataset.board = playing ? "playing" : "offered";
+    boardChoice.checked = playing;
+    boardChoice.addEventListener("change", function () {
+      try {
+        window.localStorage.setItem(BOARD_KEY, boardChoice.checked ? "1" : "0");
+      } catch (error) {
+        boardNews.textContent = "Dieser Browser merkt sich die Wahl nicht.";
+        return;
+      }
+      if (body.dataset.game === "title" || body.dataset.state !== "title") {
+        window.location.reload();
+      } else {
+        boardNews.textContent = "Gilt ab dem nächsten Laden der Seite.";
+      }
+    });
+  }
+
+  // What the game says of the board ("board: …"), in the page's words.
+  function heardFromBoard(line) {
+    body.dataset.boardNews = line;
+    let found;
+    let text = line;
+    if ((found = /^round (\d+) verified: (\d+) points, rank (\d+) of (\d+)$/.exec(line))) {
+      text = "Runde " + found[1] + " bestätigt: " + found[2] + " Punkte, Platz " + found[3] + " von " + found[4] + ".";
+    } else if ((found = /^round (\d+) refused: (.*)$/.exec(line))) {
+      text = "Runde " + found[1] + " abgelehnt: " + found[2];
+    } else if ((found = /^round (\d+) sent/.exec(line))) {
+      text = "Runde " + found[1] + " ist bei der Bestenliste und wird nachgespielt …";
+    } else if (/^playing for /.test(line)) {
+      text = "Die nächste Runde zählt für die Bestenliste.";
+    } else if (/^no ticket from the board/.test(line)) {
+      text = "Die Bestenliste ist nicht erreichbar; das Spiel läuft ohne sie.";
+    }
+    boardNews.textContent = text;
   }
 
   async function start() {
@@ -287,6 +356,7 @@
     let module;
     let data;
     let recording = null;
+    const board = asked.get("replay") || asked.has("record") ? Promise.resolve(false) : servedByBoard();
     const downloads = [download("shooter.wasm", counted), download("shooter.zip", counted)];
     if (asked.get("replay")) downloads.push(download(asked.get("replay"), counted));
     try {
@@ -295,12 +365,14 @@
       showMessage("Das Spiel konnte nicht geladen werden: " + error.message + ".");
       return;
     }
+    const forBoard = (await board) && boardChosen();
+    if (await board) offerBoard(forBoard);
     progressText.textContent = "Das Spiel startet …";
     setState("starting");
     window.Module = {
       canvas: canvas,
       wasmBinary: module,
-      arguments: gameArguments(),
+      arguments: gameArguments(forBoard),
       preRun: [function () { prepareFiles(data, recording); }],
       onRuntimeInitialized: function () {
         progress.hidden = true;
@@ -313,7 +385,10 @@
         // The first line says what is wrong; the rest is advice for a packed program.
         showMessage("Das Spiel kann nicht starten: " + text.trim().split("\n")[0]);
       },
-      print: function (text) { console.log(text); },
+      print: function (text) {
+        if (text.startsWith("board: ")) heardFromBoard(text.slice("board: ".length));
+        console.log(text);
+      },
       printErr: function (text) { console.warn(text); },
       onAbort: function () {
         showMessage("Das Spiel ist mit einem Fehler stehen geblieben.");

@@ -35,6 +35,7 @@ Services WebBackend::services() {
     services.audio = &audio_;
     services.clock = &clock_;
     services.watcher = &news_;
+    services.http = &http_;
     return services;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/frame_timer.h"
 #include "platform/web/page_clock.h"
+#include "platform/web/page_http_client.h"
 #include "platform/web/page_news.h"
 #include "platform/web/web_audio_system.h"
 #include "platform/web/web_key_value_store.h"
@@ -34,6 +35,7 @@ private:
     FrameTimer timer_;
     PageClock clock_{timer_};
     PageNews news_{timer_};
+    PageHttpClient http_;
 };
 
 }  // namespace platform
