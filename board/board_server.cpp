@@ -140,6 +140,8 @@ private:
         response_.set(http::field::content_type, reply.contentType);
         response_.set(http::field::cache_control, "no-store");
         response_.set("X-Content-Type-Options", "nosniff");
+        response_.set("Content-Security-Policy", reply.policy);
+        response_.set("Referrer-Policy", "no-referrer");
         response_.body() = reply.body;
         response_.keep_alive(keepAlive && !closeAfter);
         response_.prepare_payload();
@@ -209,8 +211,8 @@ struct BoardServer::Network {
     RateLimit rounds;
 };
 
-BoardServer::BoardServer(BoardStore& store, BoardSettings settings, std::function<Millis()> clock)
-    : store_(store), settings_(std::move(settings)), clock_(std::move(clock)),
+BoardServer::BoardServer(BoardStore& store, BoardSettings settings, std::function<Millis()> clock, StaticFiles files)
+    : store_(store), settings_(std::move(settings)), clock_(std::move(clock)), files_(std::move(files)),
       network_(std::make_unique<Network>(settings_)) {}
 
 BoardServer::~BoardServer() = default;
@@ -305,6 +307,12 @@ Reply BoardServer::route(const std::string& method, const std::string& target, c
             reply["reason"] = state->reason;
         }
         return jsonReply(200, reply);
+    }
+    if (path.substr(0, 5) != "/api/") {
+        if (const StaticFile* file = files_.find(path)) {
+            if (method != "GET") return refusal(405, "pages are read with GET");
+            return Reply{200, file->contentType, file->bytes, file->policy};
+        }
     }
     return refusal(404, "nothing is here");
 }
