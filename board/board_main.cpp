@@ -169,6 +169,11 @@ int main(int argc, char** argv) {
                       << (problem.empty() ? "no index.html (make web builds the browser game)" : problem) << "\n";
             return 1;
         }
+        // The page's game replays the board's rounds with the board's own data.
+        if (!board::addGameData(files, game, "/play/shooter.zip")) {
+            std::cerr << "shooter-board: " << game << " carries no game data\n";
+            return 1;
+        }
     }
 
     try {

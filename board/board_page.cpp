@@ -1,8 +1,12 @@
 #include "board_page.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "archive/archive_locator.h"
+#include "platform/game_error.h"
 
 namespace board {
 
@@ -28,6 +32,24 @@ StaticFiles boardPage(bool gameServed) {
         files.add(std::string("/") + embedded.name, std::move(file));
     }
     return files;
+}
+
+bool addGameData(StaticFiles& files, const std::string& game, const std::string& path) {
+    try {
+        ArchiveLocator locator;
+        std::FILE* file = locator.open(game.c_str());
+        if (file == nullptr) return false;
+        // The locator leaves the file at the archive's first byte.
+        std::string bytes;
+        char buffer[64 * 1024];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+        if (std::ferror(file) || bytes.empty()) return false;
+        files.add(path, StaticFile{contentTypeOf(path), std::move(bytes), kGamePolicy});
+        return true;
+    } catch (const GameError&) {
+        return false;
+    }
 }
 
 }  // namespace board

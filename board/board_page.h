@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "static_files.h"
 
@@ -28,5 +29,11 @@ extern const char* const kAnswerPolicy;
 // whether the browser game is served under "/play/", so that the page offers
 // to watch a round there.
 StaticFiles boardPage(bool gameServed);
+
+// The data archive behind the packed game at path, served as the browser
+// game's data (path as the game's page asks for it): the page then replays
+// every listed round with the data the board verified it with. False when
+// the game carries no archive.
+bool addGameData(StaticFiles& files, const std::string& game, const std::string& path);
 
 }  // namespace board
