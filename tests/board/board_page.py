@@ -28,8 +28,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_test import expect, judged, need, played, start_board  # noqa: E402
 import e2e  # noqa: E402
 
-# A name as an old or hostile row may hold one: the API never takes it.
-HOSTILE = "<b>x</b><img src=x>"
+# A name as an old or hostile row may hold one (the API never takes it),
+# with what JSON must escape too.
+HOSTILE = '<b>"x"</b>\\<img src=x>'
+
 GAME_POLICY_PARTS = ("default-src 'self'", "'wasm-unsafe-eval'", "frame-ancestors 'none'")
 PAGE_POLICY_PARTS = ("default-src 'self'", "object-src 'none'", "frame-ancestors 'none'")
 # The download, the module's start and a round replayed as fast as it goes, on a busy machine.
