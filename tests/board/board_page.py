@@ -168,6 +168,8 @@ def page_lists(chromium, board, listed, served):
     need(set(shown["made"]) <= ({"A"} if served else set()), "elements in the tables: %r" % shown["made"])
     need(shown["noGame"] != served, "the page %s that the game is not served here" % ("says" if served else "never says"))
     need(not shown["problem"], "the page says: %r" % shown["problem"])
+    refused = [line for line in chromium.console() if "Content Security Policy" in line]
+    need(not refused, "the page broke its own content security policy: %s" % refused)
     return shown
 
 
