@@ -27,10 +27,12 @@ run: build
 
 # The shared board on http://127.0.0.1:8080 with the game's own gallery: a
 # PostgreSQL cluster of its own under build-board/ and shooter-board over it,
-# until Ctrl+C.
+# until Ctrl+C. Where make web has built the browser game, the board serves
+# it, and its page's rounds can be watched; make board does not build it
+# (that takes minutes, and the board runs without it).
 board: build
 	cmake --build $(BUILD) -j $(JOBS) --target shooter-board
-	bash scripts/board-up build-board 8080 $(BUILD)/shooter
+	SHOOTER_WEB=$(WEB_BUILD) bash scripts/board-up build-board 8080 $(BUILD)/shooter
 
 test: test-build
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <limits.h>
 #include <unistd.h>
@@ -17,22 +18,25 @@
 
 #include <pqxx/pqxx>
 
+#include "board_page.h"
 #include "board_server.h"
 #include "board_store.h"
 #include "connection_pool.h"
 #include "replay_child.h"
 #include "round_verifier.h"
+#include "static_files.h"
 #include "platform/program_options.h"
 #include "replay/game_data_digest.h"
 
 namespace {
 
 const char* const kUsage =
-    "usage: shooter-board --database CONNINFO --game FILE [--listen HOST:PORT]\n"
+    "usage: shooter-board --database CONNINFO --game FILE [--listen HOST:PORT] [--web DIR]\n"
     "       shooter-board --verify RECORDING --game FILE\n"
     "  --database CONNINFO  the PostgreSQL database (a libpq connection string)\n"
     "  --game FILE          the packed game whose rounds the board takes\n"
     "  --listen HOST:PORT   where to answer (127.0.0.1:8080)\n"
+    "  --web DIR            serve the browser game (make web's folder) under /play/\n"
     "  --verify RECORDING   replay one recording as the board's verifying child does\n";
 
 int usage(const std::string& problem) {
@@ -105,6 +109,7 @@ int main(int argc, char** argv) {
     std::string database;
     std::string game;
     std::string verify;
+    std::string web;
     board::BoardSettings settings;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -124,6 +129,8 @@ int main(int argc, char** argv) {
             game = value;
         } else if (option == "--verify") {
             verify = value;
+        } else if (option == "--web") {
+            web = value;
 #ifdef SHOOTER_BOARD_TEST_CLOCK
         } else if (option == "--test-clock") {
             testClockFile = value;
@@ -153,11 +160,27 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    // The files served are those found now: a request only picks one of them.
+    board::StaticFiles files = board::boardPage(!web.empty());
+    if (!web.empty()) {
+        std::string problem;
+        if (!files.addFolder(web, "/play/", board::kGamePolicy, problem) || !files.find("/play/")) {
+            std::cerr << "shooter-board: --web " << web << ": "
+                      << (problem.empty() ? "no index.html (make web builds the browser game)" : problem) << "\n";
+            return 1;
+        }
+        // The page's game replays the board's rounds with the board's own data.
+        if (!board::addGameData(files, game, "/play/shooter.zip")) {
+            std::cerr << "shooter-board: " << game << " carries no game data\n";
+            return 1;
+        }
+    }
+
     try {
         board::ConnectionPool pool(database);
         board::BoardStore store(pool);
         store.prepareSchema();
-        board::BoardServer server(store, settings, boardTime);
+        board::BoardServer server(store, settings, boardTime, std::move(files));
         std::string problem;
         if (!server.bind(problem)) {
             std::cerr << "shooter-board: cannot listen on " << settings.host << ":" << settings.port << ": " << problem

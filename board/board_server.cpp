@@ -58,13 +58,28 @@ bool acceptedName(const std::string& name) {
     return true;
 }
 
-json rows(const std::vector<BoardRow>& board) {
-    json list = json::array();
+// The list written straight into its text: the board's list is the answer
+// read most, and building it as a JSON document first cost more than the
+// database's part of the request.
+void appendRows(std::string& out, const std::vector<BoardRow>& board) {
+    out += '[';
     for (const BoardRow& row : board) {
-        list.push_back(json{{"rank", row.rank}, {"name", row.name}, {"score", row.score},
-                            {"date", isoTime(row.date)}, {"platform", row.platform}, {"id", row.id}});
+        if (out.back() != '[') out += ',';
+        out += "{\"date\":\"";
+        out += isoTime(row.date);
+        out += "\",\"id\":";
+        out += std::to_string(row.id);
+        out += ",\"name\":";
+        out += json(row.name).dump();
+        out += ",\"platform\":";
+        out += json(row.platform).dump();
+        out += ",\"rank\":";
+        out += std::to_string(row.rank);
+        out += ",\"score\":";
+        out += std::to_string(row.score);
+        out += '}';
     }
-    return list;
+    out += ']';
 }
 
 // "/api/rounds/ID" and "/api/rounds/ID/recording": the ID, and whether the
@@ -140,6 +155,8 @@ private:
         response_.set(http::field::content_type, reply.contentType);
         response_.set(http::field::cache_control, "no-store");
         response_.set("X-Content-Type-Options", "nosniff");
+        response_.set("Content-Security-Policy", reply.policy);
+        response_.set("Referrer-Policy", "no-referrer");
         response_.body() = reply.body;
         response_.keep_alive(keepAlive && !closeAfter);
         response_.prepare_payload();
@@ -209,8 +226,8 @@ struct BoardServer::Network {
     RateLimit rounds;
 };
 
-BoardServer::BoardServer(BoardStore& store, BoardSettings settings, std::function<Millis()> clock)
-    : store_(store), settings_(std::move(settings)), clock_(std::move(clock)),
+BoardServer::BoardServer(BoardStore& store, BoardSettings settings, std::function<Millis()> clock, StaticFiles files)
+    : store_(store), settings_(std::move(settings)), clock_(std::move(clock)), files_(std::move(files)),
       network_(std::make_unique<Network>(settings_)) {}
 
 BoardServer::~BoardServer() = default;
@@ -279,8 +296,15 @@ Reply BoardServer::route(const std::string& method, const std::string& target, c
     if (path == "/api/board") {
         if (method != "GET") return refusal(405, "the board is read with GET");
         const Millis now = clock_();
-        return jsonReply(200, json{{"all", rows(store_.best(std::nullopt, settings_.listed))},
-                                   {"week", rows(store_.best(now - kWeek, settings_.listed))}});
+        const BoardLists lists = store_.best(now - kWeek, settings_.listed);
+        Reply reply;
+        reply.body = "{\"all\":";
+        reply.body.reserve(200 * (lists.all.size() + lists.week.size()) + 32);
+        appendRows(reply.body, lists.all);
+        reply.body += ",\"week\":";
+        appendRows(reply.body, lists.week);
+        reply.body += '}';
+        return reply;
     }
     std::string idText;
     bool recording = false;
@@ -305,6 +329,12 @@ Reply BoardServer::route(const std::string& method, const std::string& target, c
             reply["reason"] = state->reason;
         }
         return jsonReply(200, reply);
+    }
+    if (path.substr(0, 5) != "/api/") {
+        if (const StaticFile* file = files_.find(path)) {
+            if (method != "GET") return refusal(405, "pages are read with GET");
+            return Reply{200, file->contentType, file->bytes, file->policy};
+        }
     }
     return refusal(404, "nothing is here");
 }

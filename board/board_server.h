@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "board_page.h"
 #include "board_store.h"
+#include "static_files.h"
 
 namespace board {
 
@@ -34,14 +36,17 @@ struct Reply {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    // Its Content-Security-Policy.
+    std::string policy = kAnswerPolicy;
 };
 
 // The board's HTTP side (Boost.Beast): tickets, rounds received, their
-// state, the list of verified rounds and their recordings. Answers JSON; a
-// database that cannot be reached is a 503, and nothing is taken in then.
+// state, the list of verified rounds and their recordings, and the files of
+// its table (its page, the browser game). The API answers JSON; a database
+// that cannot be reached is a 503, and nothing is taken in then.
 class BoardServer {
 public:
-    BoardServer(BoardStore& store, BoardSettings settings, std::function<Millis()> clock);
+    BoardServer(BoardStore& store, BoardSettings settings, std::function<Millis()> clock, StaticFiles files = {});
     ~BoardServer();
     BoardServer(const BoardServer&) = delete;
     BoardServer& operator=(const BoardServer&) = delete;
@@ -66,6 +71,7 @@ private:
     BoardStore& store_;
     BoardSettings settings_;
     std::function<Millis()> clock_;
+    StaticFiles files_;
     std::unique_ptr<Network> network_;
 };
 

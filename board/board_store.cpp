@@ -112,26 +112,31 @@ std::optional<RoundState> BoardStore::round(std::int64_t id) {
     });
 }
 
-std::vector<BoardRow> BoardStore::best(std::optional<Millis> since, std::int64_t limit) {
+BoardLists BoardStore::best(Millis weekStart, std::int64_t limit) {
     return pool_.with([&](pqxx::connection& connection) {
-        pqxx::read_transaction work(connection);
-        pqxx::result rows = work.exec_params(
-            "SELECT name, score, received_at, platform, id FROM rounds "
-            "WHERE status = 'verified' AND received_at >= $1 ORDER BY score DESC, received_at, id LIMIT $2",
-            since.value_or(0), limit);
-        std::vector<BoardRow> board;
-        board.reserve(rows.size());
+        // A single statement sees one snapshot: no transaction around it.
+        pqxx::nontransaction work(connection);
+        const pqxx::result rows = work.exec_params(
+            "SELECT week, name, score, received_at, platform, id FROM ("
+            "(SELECT false AS week, name, score, received_at, platform, id FROM rounds WHERE status = 'verified' "
+            "ORDER BY score DESC, received_at, id LIMIT $2) UNION ALL "
+            "(SELECT true, name, score, received_at, platform, id FROM rounds WHERE status = 'verified' "
+            "AND received_at >= $1 ORDER BY score DESC, received_at, id LIMIT $2)"
+            ") AS listed ORDER BY week, score DESC, received_at, id",
+            weekStart, limit);
+        BoardLists lists;
         for (const pqxx::row& row : rows) {
+            std::vector<BoardRow>& list = row[0].as<bool>() ? lists.week : lists.all;
             BoardRow entry;
-            entry.rank = static_cast<std::int64_t>(board.size()) + 1;
-            entry.name = row[0].as<std::string>();
-            entry.score = row[1].as<std::int32_t>();
-            entry.date = row[2].as<Millis>();
-            entry.platform = row[3].as<std::string>();
-            entry.id = row[4].as<std::int64_t>();
-            board.push_back(std::move(entry));
+            entry.rank = static_cast<std::int64_t>(list.size()) + 1;
+            entry.name = row[1].as<std::string>();
+            entry.score = row[2].as<std::int32_t>();
+            entry.date = row[3].as<Millis>();
+            entry.platform = row[4].as<std::string>();
+            entry.id = row[5].as<std::int64_t>();
+            list.push_back(std::move(entry));
         }
-        return board;
+        return lists;
     });
 }
 

@@ -39,6 +39,11 @@ struct BoardRow {
     std::int64_t id = 0;
 };
 
+struct BoardLists {
+    std::vector<BoardRow> all;
+    std::vector<BoardRow> week;
+};
+
 // Everything the board keeps, in PostgreSQL: tickets, the rounds with their
 // recordings, and what became of them. Every statement takes its values as
 // parameters. Throws pqxx::broken_connection when the database is gone.
@@ -61,9 +66,11 @@ public:
 
     std::optional<RoundState> round(std::int64_t id);
 
-    // The verified rounds, best first (the earlier of equal scores first);
-    // since: only rounds received from then on.
-    std::vector<BoardRow> best(std::optional<Millis> since, std::int64_t limit);
+    // The verified rounds, best first (the earlier of equal scores first), of
+    // all time and of the rounds received since weekStart, up to limit each.
+    // One statement reads both, from one snapshot: the board's page is the
+    // most read answer, and each trip to the database costs more than it.
+    BoardLists best(Millis weekStart, std::int64_t limit);
 
     // A verified round's recording; nothing for any other round.
     std::optional<std::string> verifiedRecording(std::int64_t id);

@@ -182,38 +182,46 @@ def limits(board):
     need(expect(board, "GET", "/api/board", 200)["all"], "reading the board is not limited")
 
 
+def played(board, game, board_round, name, seed_change=0, ahead=None):
+    """A round recorded on fakes for game from one of the board's tickets, in
+    board.folder/NAME.rec: (its bytes, its score). The board's clock is the
+    test's: once the round is recorded, it is put forward so that the round's
+    game time (or ahead(game time)) has passed since the ticket, as if the
+    round had been played in real time (less the time recording it on fakes
+    took, which a busy machine stretches)."""
+    ticket = expect(board, "POST", "/api/tickets", 200, b"")
+    issued = time.monotonic()
+    recording = os.path.join(board.folder, "%s.rec" % name)
+    code, said = e2e.run_program([board_round, game, recording, ticket["ticket"], str(ticket["seed"] + seed_change)])
+    need(code == 0, "board_round for %s failed with %d: %s" % (name, code, said))
+    found = re.search(r"score (\d+); game time (\d+) ms", said)
+    need(found, "board_round said: %s" % said)
+    score, game_ms = int(found.group(1)), int(found.group(2))
+    passed = int((time.monotonic() - issued) * 1000)
+    board.clock_ahead(board.ahead + (game_ms if ahead is None else ahead(game_ms)) - passed)
+    with open(recording, "rb") as f:
+        return f.read(), score
+
+
+def judged(board, body, name="Fakes"):
+    """The state of a round sent to the board once it is judged."""
+    taken = expect(board, "POST", "/api/rounds?name=%s" % name, 202, body)
+
+    def done():
+        state = expect(board, "GET", "/api/rounds/%d" % taken["id"], 200)
+        return state if state["status"] != "pending" else None
+    return e2e.wait_for("round %d to be judged" % taken["id"], done, 3,
+                        lambda: expect(board, "GET", "/api/rounds/%d" % taken["id"], 200))
+
+
 def verification(board, game, board_round, other_game):
     """Rounds played on fakes from the board's tickets: the board replays
-    each and lists it, or refuses it saying why. The board's clock is the
-    test's: once the round is recorded, it is put forward so that the
-    round's game time has passed since the ticket, as if the round had been
-    played in real time (less the time recording it on fakes took, which a
-    busy machine stretches)."""
-    def played(name, seed_change=0, on=game, ahead=None):
-        ticket = expect(board, "POST", "/api/tickets", 200, b"")
-        issued = time.monotonic()
-        recording = os.path.join(board.folder, "%s.rec" % name)
-        code, said = e2e.run_program([board_round, on, recording, ticket["ticket"], str(ticket["seed"] + seed_change)])
-        need(code == 0, "board_round for %s failed with %d: %s" % (name, code, said))
-        found = re.search(r"score (\d+); game time (\d+) ms", said)
-        need(found, "board_round said: %s" % said)
-        score, game_ms = int(found.group(1)), int(found.group(2))
-        passed = int((time.monotonic() - issued) * 1000)
-        board.clock_ahead(board.ahead + (game_ms if ahead is None else ahead(game_ms)) - passed)
-        with open(recording, "rb") as f:
-            return f.read(), score
+    each and lists it, or refuses it saying why."""
+    def played_here(name, seed_change=0, on=game, ahead=None):
+        return played(board, on, board_round, name, seed_change, ahead)
 
-    def judged(body, name="Fakes"):
-        taken = expect(board, "POST", "/api/rounds?name=%s" % name, 202, body)
-
-        def done():
-            state = expect(board, "GET", "/api/rounds/%d" % taken["id"], 200)
-            return state if state["status"] != "pending" else None
-        return e2e.wait_for("round %d to be judged" % taken["id"], done, 3,
-                            lambda: expect(board, "GET", "/api/rounds/%d" % taken["id"], 200))
-
-    body, score = played("fair")
-    state = judged(body)
+    body, score = played_here("fair")
+    state = judged(board, body)
     need(state["status"] == "verified" and state["score"] == score and state["name"] == "Fakes",
          "a round played in real time: %r, not verified with %d" % (state, score))
     listed = expect(board, "GET", "/api/board", 200)["week"]
@@ -224,34 +232,41 @@ def verification(board, game, board_round, other_game):
 
     for what, make, reason in [
         ("the same round again", lambda: body, "ticket used"),
-        ("a changed seed", lambda: played("seed", seed_change=1)[0], "wrong seed"),
-        ("another gallery", lambda: played("other", on=other_game)[0], "unknown game data"),
-        ("half speed", lambda: played("slow", ahead=lambda ms: 2 * ms)[0], "slowed down"),
-        ("faster than real time", lambda: played("fast", ahead=lambda ms: ms // 10)[0], "too fast"),
-        ("cut", lambda: played("cut")[0][:200], "cut short"),
-        ("trailing bytes", lambda: played("trailing")[0] + b"\0\0", "damaged"),
+        ("a changed seed", lambda: played_here("seed", seed_change=1)[0], "wrong seed"),
+        ("another gallery", lambda: played_here("other", on=other_game)[0], "unknown game data"),
+        ("half speed", lambda: played_here("slow", ahead=lambda ms: 2 * ms)[0], "slowed down"),
+        ("faster than real time", lambda: played_here("fast", ahead=lambda ms: ms // 10)[0], "too fast"),
+        ("cut", lambda: played_here("cut")[0][:200], "cut short"),
+        ("trailing bytes", lambda: played_here("trailing")[0] + b"\0\0", "damaged"),
         ("garbage", lambda: b"garbage", "not a recording"),
         ("an empty body", lambda: b"", "not a recording"),
     ]:
-        state = judged(make())
+        state = judged(board, make())
         need(state["status"] == "refused" and state.get("reason", "").startswith(reason),
              "%s: %r, not refused for %s" % (what, state, reason))
         print("board: %s refused: %s" % (what, state["reason"]))
 
 
+def start_board(scratch, game, board_program, options=()):
+    """scripts/board-up in scratch/board, the board's clock the test's
+    (board.clock_ahead(ms) puts it forward) and given options."""
+    os.chmod(scratch, 0o755)
+    clock = os.path.join(scratch, "clock")
+    board = e2e.BoardUp(os.path.join(scratch, "board"), game, board_program, ["--test-clock", clock, *options])
+    board.ahead = 0
+
+    def clock_ahead(milliseconds):
+        board.ahead = milliseconds
+        with open(clock, "w") as f:
+            f.write("%d\n" % milliseconds)
+    board.clock_ahead = clock_ahead
+    return board
+
+
 def main():
     board_program, game, board_round, other_game = sys.argv[1:5]
     with e2e.scratch("board-test-") as scratch:
-        os.chmod(scratch, 0o755)
-        clock = os.path.join(scratch, "clock")
-        board = e2e.BoardUp(os.path.join(scratch, "board"), game, board_program, ["--test-clock", clock])
-        board.ahead = 0
-
-        def clock_ahead(milliseconds):
-            board.ahead = milliseconds
-            with open(clock, "w") as f:
-                f.write("%d\n" % milliseconds)
-        board.clock_ahead = clock_ahead
+        board = start_board(scratch, game, board_program)
         restarted = False
         try:
             tickets(board)

@@ -1148,7 +1148,9 @@ class BoardUp:
         self.output = open(os.path.join(folder, "board-up.out"), "w+")
         self.process = subprocess.Popen(
             ["bash", os.path.join(root, "scripts", "board-up"), folder, str(self.port), game, *options],
-            stdout=self.output, stderr=subprocess.STDOUT, env=dict(os.environ, SHOOTER_BOARD=board_program),
+            stdout=self.output, stderr=subprocess.STDOUT,
+            # The browser game is served only where a test asks for it (--web).
+            env=dict(os.environ, SHOOTER_BOARD=board_program, SHOOTER_WEB=""),
             start_new_session=True)
 
         def url():
