@@ -198,9 +198,16 @@ def child_killed(boards):
         need(job(board, round_id) == (board.holder, attempt), "round %d's job while child %d runs: %r, not %r"
              % (round_id, child, job(board, round_id), (board.holder, attempt)))
         os.kill(child, signal.SIGKILL)
-    state = judged(board, round_id)
+
+    def outcome():
+        """The round's state once judged, or a fourth child started for it."""
+        state = expect(board, "GET", "/api/rounds/%d" % round_id, 200)
+        fourth = [pid for pid in board.children() if pid not in seen]
+        return state if state["status"] != "pending" or fourth else None
+    state = e2e.wait_for("round %d to be refused" % round_id, outcome, 2, board.log)
     need(state["status"] == "refused" and state["reason"].startswith("limit reached"),
-         "a round whose child was killed three times: %r, not refused for limit reached" % state)
+         "a round whose child was killed three times: %r, not refused for limit reached; children %r, job %r"
+         % (state, board.children(), job(board, round_id)))
     need(job(board, round_id) is None, "the refused round's job is left: %r" % (job(board, round_id),))
     need(board.verdicts() == {round_id: "refused: " + state["reason"]}, "the board's log: %s" % board.log())
     print("board: a child killed three times: %s" % state["reason"])
@@ -244,12 +251,15 @@ def lease_run_out(boards):
                  lambda: (job(holder, round_id) or ("", 0))[0] == holder.holder, 2, lambda: job(holder, round_id))
     holder_child = holder.new_child(seen, "the holder's try")
     os.kill(slow_child, signal.SIGCONT)
+    left = "round %d: the lease went to another board" % round_id
+
+    def status():
+        return expect(slow, "GET", "/api/rounds/%d" % round_id, 200)
     e2e.wait_for("the slow board to leave round %d to the lease's holder" % round_id,
-                 lambda: "round %d: the lease went to another board" % round_id in slow.log(), 2,
-                 lambda: "round %r; the slow board's log: %s" % (
-                     expect(slow, "GET", "/api/rounds/%d" % round_id, 200), slow.log()))
-    need(expect(slow, "GET", "/api/rounds/%d" % round_id, 200)["status"] == "pending",
-         "the slow board's verdict was written: %r" % expect(slow, "GET", "/api/rounds/%d" % round_id, 200))
+                 lambda: left in slow.log() or status()["status"] != "pending", 2,
+                 lambda: "round %r; the slow board's log: %s" % (status(), slow.log()))
+    need(left in slow.log() and status()["status"] == "pending",
+         "the slow board wrote its verdict without the lease: round %r; its log: %s" % (status(), slow.log()))
     os.kill(holder_child, signal.SIGCONT)
     judged(holder, round_id)
     settled(holder, round_id, score)
@@ -315,6 +325,10 @@ def shared_queue(boards, board_round, game):
     need(set(one) | set(two) == set(scores), "rounds judged by neither board's log: %r"
          % sorted(set(scores) - set(one) - set(two)))
     need(one and two, "one board judged all: %d and %d" % (len(one), len(two)))
+    # No lease runs out here: a job taken by both boards is one replayed twice.
+    for board in pair:
+        lost = [line for line in board.log().splitlines() if "the lease went to another board" in line]
+        need(not lost, "board %s lost leases: %s" % (board.name, "; ".join(lost)))
     print("board: two boards verified %d rounds once each (%d and %d); recording them took %.0f s, "
           "the whole %.0f s" % (ROUNDS_SHARED, len(one), len(two), recorded - started, time.monotonic() - started))
     for board in pair:
