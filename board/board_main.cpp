@@ -37,6 +37,9 @@ const char* const kUsage =
     "  --game FILE          the packed game whose rounds the board takes\n"
     "  --listen HOST:PORT   where to answer (127.0.0.1:8080)\n"
     "  --web DIR            serve the browser game (make web's folder) under /play/\n"
+    "  --lease-seconds N    how long a board holds a job before another may take it (60)\n"
+    "  --tickets-per-minute N  tickets one address may take a minute (20)\n"
+    "  --rounds-per-minute N   rounds one address may send a minute (20)\n"
     "  --verify RECORDING   replay one recording as the board's verifying child does\n";
 
 int usage(const std::string& problem) {
@@ -52,6 +55,13 @@ bool hostAndPort(const std::string& text, std::string& host, int& port) {
     port = std::stoi(digits);
     host = text.substr(0, colon);
     return port > 0 && port < 65536;
+}
+
+// A whole number from 1 to most, written as plain digits.
+bool count(const std::string& text, long long most, long long& value) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoll(text);
+    return value >= 1 && value <= most;
 }
 
 // This program's own file, which the verifying children run.
@@ -111,6 +121,7 @@ int main(int argc, char** argv) {
     std::string verify;
     std::string web;
     board::BoardSettings settings;
+    long long leaseSeconds = 60;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help") {
@@ -137,6 +148,13 @@ int main(int argc, char** argv) {
 #endif
         } else if (option == "--listen") {
             if (!hostAndPort(value, settings.host, settings.port)) return usage("--listen takes HOST:PORT, not " + value);
+        } else if (option == "--lease-seconds") {
+            if (!count(value, 24 * 3600, leaseSeconds)) return usage("--lease-seconds takes 1 to 86400, not " + value);
+        } else if (option == "--tickets-per-minute" || option == "--rounds-per-minute") {
+            long long perMinute = 0;
+            if (!count(value, 100000, perMinute)) return usage(option + " takes 1 to 100000, not " + value);
+            (option == "--tickets-per-minute" ? settings.ticketsPerMinute : settings.roundsPerMinute) =
+                static_cast<std::size_t>(perMinute);
         } else {
             return usage("unknown option: " + option);
         }
@@ -192,6 +210,8 @@ int main(int argc, char** argv) {
         verifying.game = game;
         verifying.gameData = *digest;
         verifying.holder = holderName();
+        verifying.lease = leaseSeconds * 1000;
+        verifying.report = [](const std::string& line) { std::cout << "shooter-board: " << line << std::endl; };
         board::RoundVerifier verifier(pool, verifying, boardTime);
         std::atomic<bool> stopping{false};
         std::thread verifierThread([&verifier, &stopping] { verifyRounds(verifier, stopping); });

@@ -212,16 +212,16 @@ bool ticketReached(const Judgement& judgement) {
     return true;
 }
 
-// Writes the verdict while this board still holds the job's lease; false
-// when another has taken it meanwhile.
-bool writeVerdict(ConnectionPool& pool, const VerifierSettings& settings, const Job& job, Judgement judgement,
-                  const std::string& ticket, Millis now) {
-    return pool.with([&](pqxx::connection& connection) {
+// Writes the verdict while this board still holds the job's lease and
+// returns what it wrote; nothing when another has taken the job meanwhile.
+std::optional<Judgement> writeVerdict(ConnectionPool& pool, const VerifierSettings& settings, const Job& job,
+                                      Judgement judgement, const std::string& ticket, Millis now) {
+    return pool.with([&](pqxx::connection& connection) -> std::optional<Judgement> {
         pqxx::work work(connection);
         pqxx::result held = work.exec_params(
             "SELECT 1 FROM jobs WHERE round_id = $1 AND holder = $2 AND lease_until >= $3 FOR UPDATE", job.round,
             settings.holder, now);
-        if (held.empty()) return false;
+        if (held.empty()) return std::nullopt;
         if (!ticket.empty() && ticketReached(judgement)) {
             // One round per ticket: the first judged takes it.
             pqxx::result taken = work.exec_params(
@@ -236,7 +236,7 @@ bool writeVerdict(ConnectionPool& pool, const VerifierSettings& settings, const 
             judgement.platform, ticket);
         work.exec_params("DELETE FROM jobs WHERE round_id = $1", job.round);
         work.commit();
-        return true;
+        return judgement;
     });
 }
 
@@ -248,6 +248,20 @@ std::string lastTicket(const RecordingFacts& facts) {
     return std::string();
 }
 
+// Writes the verdict and tells the log what became of the round.
+void settle(ConnectionPool& pool, const VerifierSettings& settings, const Job& job, Judgement judgement,
+            const std::string& ticket, Millis now) {
+    const std::string round = "round " + std::to_string(job.round);
+    const std::optional<Judgement> written = writeVerdict(pool, settings, job, std::move(judgement), ticket, now);
+    if (!written) {
+        settings.report(round + ": the lease went to another board, which judges it");
+    } else if (written->verified) {
+        settings.report(round + " verified with " + std::to_string(written->score));
+    } else {
+        settings.report(round + " refused: " + written->reason);
+    }
+}
+
 }  // namespace
 
 bool RoundVerifier::verifyOne() {
@@ -257,7 +271,7 @@ bool RoundVerifier::verifyOne() {
     if (job->attempts > settings_.attempts) {
         Judgement limit;
         limit.reason = "limit reached: the replay failed " + std::to_string(settings_.attempts) + " times";
-        writeVerdict(pool_, settings_, *job, limit, std::string(), clock_());
+        settle(pool_, settings_, *job, limit, std::string(), clock_());
         return true;
     }
     std::istringstream bytes(job->recording);
@@ -277,10 +291,12 @@ bool RoundVerifier::verifyOne() {
                                  settings_.holder);
                 work.commit();
             });
+            settings_.report("round " + std::to_string(job->round) + ": the replay failed (try " +
+                             std::to_string(job->attempts) + " of " + std::to_string(settings_.attempts) + ")");
             return true;
         }
     }
-    writeVerdict(pool_, settings_, *job, judge(evidence), ticket, clock_());
+    settle(pool_, settings_, *job, judge(evidence), ticket, clock_());
     return true;
 }
 

@@ -22,6 +22,8 @@ struct VerifierSettings {
     ChildLimits limits;
     // A job whose child died this often is refused.
     int attempts = 3;
+    // Told what became of each job taken: a line for the board's log.
+    std::function<void(const std::string&)> report = [](const std::string&) {};
 };
 
 // Takes verification jobs from the database and judges their rounds: the

@@ -26,7 +26,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_test import expect, judged, need, played, start_board  # noqa: E402
+from board_rounds import board_up, expect, judged, need, play, send  # noqa: E402
 import e2e  # noqa: E402
 
 # A name as an old or hostile row may hold one (the API never takes it),
@@ -187,8 +187,8 @@ def watch(chromium, board, board_program, game, board_round):
     """A round recorded on fakes is verified, its row's "watch" clicked, and
     the game the board serves replays it in the page to the summary of the
     board's own replay."""
-    body, score = played(board, game, board_round, "watched")
-    state = judged(board, body, "Watched")
+    body, score = play(board, board_round, game, "watched")
+    state = judged(board, send(board, body, "Watched"))
     need(state["status"] == "verified" and state["score"] == score, "the round to watch: %r" % state)
     code, said = e2e.run_program([board_program, "--verify", os.path.join(board.folder, "watched.rec"), "--game", game])
     need(code == 0, "shooter-board --verify ended with %d: %s" % (code, said))
@@ -268,7 +268,7 @@ def main():
     data = e2e.carried_data(game, bare)
     with e2e.scratch("board-page-") as scratch:
         # Without --web: the page alone, with no watch links.
-        board = start_board(scratch, game, board_program)
+        board = board_up(os.path.join(scratch, "board"), game, board_program)
         try:
             listed = put_rows(board)
             headers(board, None)
@@ -280,7 +280,7 @@ def main():
 
         # With --web: the game served beside the page from the files found at start.
         served = site if real_site else stand_in_site(os.path.join(scratch, "site"))
-        board = start_board(scratch, game, board_program, ["--web", served])
+        board = board_up(os.path.join(scratch, "board"), game, board_program, ["--web", served])
         try:
             headers(board, served, data)
             with browser() as chromium:

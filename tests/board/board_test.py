@@ -16,21 +16,9 @@ import socket
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import e2e  # noqa: E402
+from board_rounds import board_up, e2e, expect, judged, need, play, send
 
 WEEK_MS = 7 * 24 * 3600 * 1000
-
-
-def need(condition, what):
-    if not condition:
-        raise e2e.Failure(what)
-
-
-def expect(board, method, path, status, body=None):
-    got, answer = board.request(method, path, body)
-    need(got == status, "%s %s answered %d (%r), not %d" % (method, path, got, answer, status))
-    return answer
 
 
 def tickets(board):
@@ -64,6 +52,7 @@ def rounds(board):
         ("/api/rounds?name=", b"x", 400, "an empty name"),
         ("/api/rounds?name=Ren%C3%A9", b"x", 400, "a name the table cannot type"),
         ("/api/rounds", b"\0" * (256 * 1024 + 1), 413, "a recording over 256 KiB"),
+        ("/api/rounds", b"\0" * (10 * 1024 * 1024), 413, "10 MB sent as a round"),
         ("/api/rounds/99999", None, 404, "an unknown round"),
         ("/api/rounds/12abc", None, 404, "an id that is no number"),
         ("/api/rounds/99999999999999999999999", None, 404, "an id beyond any number"),
@@ -182,46 +171,25 @@ def limits(board):
     need(expect(board, "GET", "/api/board", 200)["all"], "reading the board is not limited")
 
 
-def played(board, game, board_round, name, seed_change=0, ahead=None):
-    """A round recorded on fakes for game from one of the board's tickets, in
-    board.folder/NAME.rec: (its bytes, its score). The board's clock is the
-    test's: once the round is recorded, it is put forward so that the round's
-    game time (or ahead(game time)) has passed since the ticket, as if the
-    round had been played in real time (less the time recording it on fakes
-    took, which a busy machine stretches)."""
-    ticket = expect(board, "POST", "/api/tickets", 200, b"")
-    issued = time.monotonic()
-    recording = os.path.join(board.folder, "%s.rec" % name)
-    code, said = e2e.run_program([board_round, game, recording, ticket["ticket"], str(ticket["seed"] + seed_change)])
-    need(code == 0, "board_round for %s failed with %d: %s" % (name, code, said))
-    found = re.search(r"score (\d+); game time (\d+) ms", said)
-    need(found, "board_round said: %s" % said)
-    score, game_ms = int(found.group(1)), int(found.group(2))
-    passed = int((time.monotonic() - issued) * 1000)
-    board.clock_ahead(board.ahead + (game_ms if ahead is None else ahead(game_ms)) - passed)
-    with open(recording, "rb") as f:
-        return f.read(), score
-
-
-def judged(board, body, name="Fakes"):
-    """The state of a round sent to the board once it is judged."""
-    taken = expect(board, "POST", "/api/rounds?name=%s" % name, 202, body)
-
-    def done():
-        state = expect(board, "GET", "/api/rounds/%d" % taken["id"], 200)
-        return state if state["status"] != "pending" else None
-    return e2e.wait_for("round %d to be judged" % taken["id"], done, 3,
-                        lambda: expect(board, "GET", "/api/rounds/%d" % taken["id"], 200))
-
-
-def verification(board, game, board_round, other_game):
+def verification(board, game, board_round, other_game, recording_edit):
     """Rounds played on fakes from the board's tickets: the board replays
-    each and lists it, or refuses it saying why."""
-    def played_here(name, seed_change=0, on=game, ahead=None):
-        return played(board, on, board_round, name, seed_change, ahead)
+    each and lists it, or refuses it saying why. The board's clock is the
+    test's (board_rounds.play)."""
+    def played(name, seed_change=0, on=game, ahead=None):
+        return play(board, board_round, on, name, seed_change, ahead)
 
-    body, score = played_here("fair")
-    state = judged(board, body)
+    def edited(what):
+        """A fair round of its own, changed by recording_edit."""
+        played(what)
+        fair, cheat = (os.path.join(board.folder, "%s%s.rec" % (what, suffix)) for suffix in ("", "-edited"))
+        code, said = e2e.run_program([recording_edit, fair, cheat, what])
+        need(code == 0, "recording_edit %s failed with %d: %s" % (what, code, said))
+        print("board: %s" % said)
+        with open(cheat, "rb") as f:
+            return f.read()
+
+    body, score = played("fair")
+    state = judged(board, send(board, body))
     need(state["status"] == "verified" and state["score"] == score and state["name"] == "Fakes",
          "a round played in real time: %r, not verified with %d" % (state, score))
     listed = expect(board, "GET", "/api/board", 200)["week"]
@@ -229,6 +197,12 @@ def verification(board, game, board_round, other_game):
          "the verified round is not listed this week: %r" % listed)
     need(expect(board, "GET", "/api/rounds/%d/recording" % state["id"], 200) == body,
          "the verified round's recording came back changed")
+    # The editor writes what it reads: a copy it did not change is the fair round.
+    copy = os.path.join(board.folder, "copy.rec")
+    code, said = e2e.run_program([recording_edit, os.path.join(board.folder, "fair.rec"), copy, "none"])
+    need(code == 0, "recording_edit none failed with %d: %s" % (code, said))
+    with open(copy, "rb") as f:
+        need(f.read() == body, "recording_edit changed a recording it was told to leave alone")
 
     for what, make, reason in [
         ("the same round again", lambda: body, "ticket used"),
@@ -240,39 +214,27 @@ def verification(board, game, board_round, other_game):
         ("trailing bytes", lambda: played_here("trailing")[0] + b"\0\0", "damaged"),
         ("garbage", lambda: b"garbage", "not a recording"),
         ("an empty body", lambda: b"", "not a recording"),
+        ("a click moved", lambda: edited("click-moved"), "out of step at "),
+        ("a click added", lambda: edited("click-added"), "out of step at "),
+        ("a checkpoint edited", lambda: edited("checkpoint"), "out of step at "),
+        ("the round's end raised", lambda: edited("round-end"), "out of step at "),
     ]:
-        state = judged(board, make())
+        state = judged(board, send(board, make()))
         need(state["status"] == "refused" and state.get("reason", "").startswith(reason),
              "%s: %r, not refused for %s" % (what, state, reason))
         print("board: %s refused: %s" % (what, state["reason"]))
 
 
-def start_board(scratch, game, board_program, options=()):
-    """scripts/board-up in scratch/board, the board's clock the test's
-    (board.clock_ahead(ms) puts it forward) and given options."""
-    os.chmod(scratch, 0o755)
-    clock = os.path.join(scratch, "clock")
-    board = e2e.BoardUp(os.path.join(scratch, "board"), game, board_program, ["--test-clock", clock, *options])
-    board.ahead = 0
-
-    def clock_ahead(milliseconds):
-        board.ahead = milliseconds
-        with open(clock, "w") as f:
-            f.write("%d\n" % milliseconds)
-    board.clock_ahead = clock_ahead
-    return board
-
-
 def main():
-    board_program, game, board_round, other_game = sys.argv[1:5]
+    board_program, game, board_round, other_game, recording_edit = sys.argv[1:6]
     with e2e.scratch("board-test-") as scratch:
-        board = start_board(scratch, game, board_program)
+        board = board_up(scratch, game, board_program)
         restarted = False
         try:
             tickets(board)
             rounds(board)
             listing(board)
-            verification(board, game, board_round, other_game)
+            verification(board, game, board_round, other_game, recording_edit)
             slow_clients(board)
             restarted = True
             database_away(board)

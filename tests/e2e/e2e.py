@@ -1132,9 +1132,11 @@ def wait_page(browser, state, minutes=1):
 
 class BoardUp:
     """scripts/board-up in folder on a free port, the board given options;
-    ended (board and cluster) with SIGTERM by stop()."""
+    ended (board and cluster) with SIGTERM by stop(). cluster_only: the
+    cluster alone (no board, game and board_program unused), its connection
+    string in conninfo."""
 
-    def __init__(self, folder, game, board_program, options=(), minutes=2):
+    def __init__(self, folder, game, board_program, options=(), minutes=2, cluster_only=False):
         self.folder = folder
         self.port = free_port()
         self.data = os.path.join(folder, "postgres")
@@ -1146,19 +1148,25 @@ class BoardUp:
         os.chmod(folder, 0o755)
         root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         self.output = open(os.path.join(folder, "board-up.out"), "w+")
+        arguments = ["--cluster-only", folder] if cluster_only else [folder, str(self.port), game, *options]
         self.process = subprocess.Popen(
-            ["bash", os.path.join(root, "scripts", "board-up"), folder, str(self.port), game, *options],
-            stdout=self.output, stderr=subprocess.STDOUT,
-            # The browser game is served only where a test asks for it (--web).
-            env=dict(os.environ, SHOOTER_BOARD=board_program, SHOOTER_WEB=""),
+            ["bash", os.path.join(root, "scripts", "board-up"), *arguments],
+            stdout=self.output, stderr=subprocess.STDOUT, # The browser game is served only where a test asks for it (--web).
+            env=dict(os.environ, SHOOTER_BOARD=board_program or "", SHOOTER_WEB=""),
             start_new_session=True)
+        first = "host=" if cluster_only else "http://"
 
-        def url():
+        def said_first():
             if self.process.poll() is not None:
                 raise Failure("scripts/board-up ended with %d: %s" % (self.process.returncode, self.said()))
             lines = self.said().splitlines()
-            return lines[0] if lines and lines[0].startswith("http://") else None
-        self.url = wait_for("scripts/board-up to say the board's URL", url, minutes, self.said).rstrip("/")
+            return lines[0] if lines and lines[0].startswith(first) else None
+        line = wait_for("scripts/board-up to say the %s" % ("connection string" if cluster_only else "board's URL"),
+                        said_first, minutes, self.said)
+        if cluster_only:
+            self.conninfo = line
+        else:
+            self.url = line.rstrip("/")
 
     def said(self):
         self.output.seek(0)

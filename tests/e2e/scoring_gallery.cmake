@@ -5,10 +5,13 @@
 # is a picture as large as the view, a new one entering from the left every
 # 200 ms at 300 pixels a second, on a layer exactly as wide as the view, which
 # never scrolls. Sixty pixels apart, the pictures cover the whole view once
-# the first has reached its middle. The round lasts eight seconds, and the
-# table has a name of its own.
+# the first has reached its middle. The round lasts eight seconds (or
+# ROUND_SECONDS), and the table has a name of its own.
 if(NOT GALLERY OR NOT OUT)
-  message(FATAL_ERROR "usage: cmake -DGALLERY=<folder> -DOUT=<folder> -P scoring_gallery.cmake")
+  message(FATAL_ERROR "usage: cmake -DGALLERY=<folder> -DOUT=<folder> [-DROUND_SECONDS=<n>] -P scoring_gallery.cmake")
+endif()
+if(NOT ROUND_SECONDS)
+  set(ROUND_SECONDS 8)
 endif()
 
 file(READ ${GALLERY}/manifest.json manifest)
@@ -18,7 +21,7 @@ string(JSON sound GET "${manifest}" figures 0 sound)
 string(JSON valley GET "${manifest}" end picture)
 
 string(JSON manifest SET "${manifest}" settings roundMinutes 0)
-string(JSON manifest SET "${manifest}" settings roundSeconds 8)
+string(JSON manifest SET "${manifest}" settings roundSeconds ${ROUND_SECONDS})
 string(JSON manifest SET "${manifest}" settings highscoreName "\"E2Etable\"")
 # The sky stays first (it makes the landscape wider than the view); the
 # board's picture, 640 wide and opaque, is the layer the figures cross.
