@@ -268,7 +268,7 @@ def main():
     data = e2e.carried_data(game, bare)
     with e2e.scratch("board-page-") as scratch:
         # Without --web: the page alone, with no watch links.
-        board = board_up(os.path.join(scratch, "board"), game, board_program)
+        board = board_up(scratch, game, board_program)
         try:
             listed = put_rows(board)
             headers(board, None)
@@ -280,7 +280,7 @@ def main():
 
         # With --web: the game served beside the page from the files found at start.
         served = site if real_site else stand_in_site(os.path.join(scratch, "site"))
-        board = board_up(os.path.join(scratch, "board"), game, board_program, ["--web", served])
+        board = board_up(scratch, game, board_program, ["--web", served])
         try:
             headers(board, served, data)
             with browser() as chromium:

@@ -206,12 +206,12 @@ def verification(board, game, board_round, other_game, recording_edit):
 
     for what, make, reason in [
         ("the same round again", lambda: body, "ticket used"),
-        ("a changed seed", lambda: played_here("seed", seed_change=1)[0], "wrong seed"),
-        ("another gallery", lambda: played_here("other", on=other_game)[0], "unknown game data"),
-        ("half speed", lambda: played_here("slow", ahead=lambda ms: 2 * ms)[0], "slowed down"),
-        ("faster than real time", lambda: played_here("fast", ahead=lambda ms: ms // 10)[0], "too fast"),
-        ("cut", lambda: played_here("cut")[0][:200], "cut short"),
-        ("trailing bytes", lambda: played_here("trailing")[0] + b"\0\0", "damaged"),
+        ("a changed seed", lambda: played("seed", seed_change=1)[0], "wrong seed"),
+        ("another gallery", lambda: played("other", on=other_game)[0], "unknown game data"),
+        ("half speed", lambda: played("slow", ahead=lambda ms: 2 * ms)[0], "slowed down"),
+        ("faster than real time", lambda: played("fast", ahead=lambda ms: ms // 10)[0], "too fast"),
+        ("cut", lambda: played("cut")[0][:200], "cut short"),
+        ("trailing bytes", lambda: played("trailing")[0] + b"\0\0", "damaged"),
         ("garbage", lambda: b"garbage", "not a recording"),
         ("an empty body", lambda: b"", "not a recording"),
         ("a click moved", lambda: edited("click-moved"), "out of step at "),
