@@ -32,6 +32,7 @@ namespace {
 
 const char* const kUsage =
     "usage: shooter-board --database CONNINFO --game FILE [--listen HOST:PORT] [--web DIR]\n"
+    "                     [--lease-seconds N] [--tickets-per-minute N] [--rounds-per-minute N] [--proxy ADDRESS]\n"
     "       shooter-board --verify RECORDING --game FILE\n"
     "  --database CONNINFO  the PostgreSQL database (a libpq connection string)\n"
     "  --game FILE          the packed game whose rounds the board takes\n"
@@ -40,6 +41,8 @@ const char* const kUsage =
     "  --lease-seconds N    how long a board holds a job before another may take it (60)\n"
     "  --tickets-per-minute N  tickets one address may take a minute (20)\n"
     "  --rounds-per-minute N   rounds one address may send a minute (20)\n"
+    "  --proxy ADDRESS      the proxy in front of the board: its requests count for the\n"
+    "                       address it names last in X-Forwarded-For\n"
     "  --verify RECORDING   replay one recording as the board's verifying child does\n";
 
 int usage(const std::string& problem) {
@@ -148,6 +151,8 @@ int main(int argc, char** argv) {
 #endif
         } else if (option == "--listen") {
             if (!hostAndPort(value, settings.host, settings.port)) return usage("--listen takes HOST:PORT, not " + value);
+        } else if (option == "--proxy") {
+            if (!board::canonicalAddress(value, settings.proxy)) return usage("--proxy takes an IP address, not " + value);
         } else if (option == "--lease-seconds") {
             if (!count(value, 24 * 3600, leaseSeconds)) return usage("--lease-seconds takes 1 to 86400, not " + value);
         } else if (option == "--tickets-per-minute" || option == "--rounds-per-minute") {

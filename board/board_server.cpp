@@ -107,6 +107,25 @@ std::string isoTime(Millis time) {
     return text;
 }
 
+bool canonicalAddress(const std::string& text, std::string& address) {
+    boost::system::error_code error;
+    const net::ip::address parsed = net::ip::make_address(text, error);
+    if (error) return false;
+    address = parsed.to_string();
+    return true;
+}
+
+std::string requestAddress(const std::string& peer, const std::string& forwardedFor, const BoardSettings& settings) {
+    if (settings.proxy.empty() || peer != settings.proxy) return peer;
+    const auto comma = forwardedFor.rfind(',');
+    std::string last = comma == std::string::npos ? forwardedFor : forwardedFor.substr(comma + 1);
+    const auto first = last.find_first_not_of(" \t");
+    const auto end = last.find_last_not_of(" \t");
+    last = first == std::string::npos ? std::string() : last.substr(first, end - first + 1);
+    std::string client;
+    return canonicalAddress(last, client) ? client : peer;
+}
+
 // One connection: requests read and answered in turn, each within the
 // request time (headers and body together), then the answer within it too.
 class Session : public std::enable_shared_from_this<Session> {
@@ -143,8 +162,10 @@ private:
             return;
         }
         const http::request<http::string_body>& request = parser_->get();
+        const std::string address =
+            requestAddress(address_, std::string(request["X-Forwarded-For"]), settings_);
         const Reply reply = server_.answer(std::string(request.method_string()), std::string(request.target()),
-                                           std::string(request[http::field::content_type]), request.body(), address_);
+                                           std::string(request[http::field::content_type]), request.body(), address);
         send(reply, request.keep_alive(), request.version(), false);
     }
 

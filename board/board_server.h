@@ -27,9 +27,23 @@ struct BoardSettings {
     // Requests per minute and address: tickets, and rounds.
     std::size_t ticketsPerMinute = 20;
     std::size_t roundsPerMinute = 20;
+    // The proxy that ends TLS in front of the board (its address as
+    // canonicalAddress writes it), or empty: a request from it counts for
+    // the client it names last in X-Forwarded-For.
+    std::string proxy;
     // The board's list: how many rows each of its two tables shows.
     std::int64_t listed = 100;
 };
+
+// text as an IP address in its one written form ("::1", "127.0.0.1"), into
+// address; false when text is none.
+bool canonicalAddress(const std::string& text, std::string& address);
+
+// Whom a request counts for: its peer, or behind the settings' proxy the
+// last address the proxy put into X-Forwarded-For (the one it saw; those
+// before it are the client's word). A proxy's request without one counts
+// for the proxy.
+std::string requestAddress(const std::string& peer, const std::string& forwardedFor, const BoardSettings& settings);
 
 // What the board answers one request.
 struct Reply {

@@ -34,6 +34,11 @@ def tickets(board):
     # One address holds one open ticket: the second closed the first.
     open_tickets = board.sql("SELECT ticket FROM tickets WHERE address = '127.0.0.1' AND NOT closed AND NOT used")
     need(open_tickets == second["ticket"], "open tickets of 127.0.0.1: %r, not only the second" % open_tickets)
+    # A client's word for its address counts for nothing where no proxy was named (--proxy).
+    got, third = board.request("POST", "/api/tickets", b"", headers={"X-Forwarded-For": "203.0.113.5"})
+    need(got == 200, "a ticket asked with X-Forwarded-For: %d (%r)" % (got, third))
+    addresses = board.sql("SELECT DISTINCT address FROM tickets")
+    need(addresses == "127.0.0.1", "ticket addresses: %r; X-Forwarded-For was believed" % addresses)
 
 
 def rounds(board):

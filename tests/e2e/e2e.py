@@ -1187,9 +1187,9 @@ class BoardUp:
             raise Failure("psql failed with %d on %s: %s" % (code, statement, said))
         return said
 
-    def request(self, method, path, body=None, kind="application/octet-stream"):
+    def request(self, method, path, body=None, kind="application/octet-stream", headers=None):
         """(status, body) of one request to the board; JSON bodies parsed."""
-        request = urllib.request.Request(self.url + path, data=body, method=method)
+        request = urllib.request.Request(self.url + path, data=body, method=method, headers=headers or {})
         if body is not None:
             request.add_header("Content-Type", kind)
         try:
