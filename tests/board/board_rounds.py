@@ -42,16 +42,18 @@ def board_up(folder, game, board_program, options=()):
     return board
 
 
-def play(board, board_round, game, name, seed_change=0, ahead=None):
+def play(board, board_round, game, name, seed_change=0, ahead=None, forged=None):
     """A round recorded on fakes from a new ticket of the board, into
     board.folder/NAME.rec; the board's clock is then put forward so that the
     round's game time has passed since the ticket (ahead(game ms) in its
     place), less the time recording it took, which a busy machine stretches.
+    forged(ticket) names the ticket the recording claims in the board's place.
     Returns the recording's bytes and its score."""
     ticket = expect(board, "POST", "/api/tickets", 200, b"")
     issued = time.monotonic()
     recording = os.path.join(board.folder, "%s.rec" % name)
-    code, said = e2e.run_program([board_round, game, recording, ticket["ticket"], str(ticket["seed"] + seed_change)])
+    claimed = forged(ticket["ticket"]) if forged else ticket["ticket"]
+    code, said = e2e.run_program([board_round, game, recording, claimed, str(ticket["seed"] + seed_change)])
     need(code == 0, "board_round for %s failed with %d: %s" % (name, code, said))
     found = re.search(r"score (\d+); game time (\d+) ms", said)
     need(found, "board_round said: %s" % said)

@@ -180,8 +180,14 @@ def verification(board, game, board_round, other_game, recording_edit):
     """Rounds played on fakes from the board's tickets: the board replays
     each and lists it, or refuses it saying why. The board's clock is the
     test's (board_rounds.play)."""
-    def played(name, seed_change=0, on=game, ahead=None):
-        return play(board, board_round, on, name, seed_change, ahead)
+    def played(name, seed_change=0, on=game, ahead=None, forged=None):
+        return play(board, board_round, on, name, seed_change, ahead, forged)
+
+    def expired():
+        """A fair round that reaches the board after its ticket's 30 minutes."""
+        body = played("expired")[0]
+        board.clock_ahead(board.ahead + 31 * 60 * 1000)
+        return body
 
     def edited(what):
         """A fair round of its own, changed by recording_edit."""
@@ -211,6 +217,9 @@ def verification(board, game, board_round, other_game, recording_edit):
 
     for what, make, reason in [
         ("the same round again", lambda: body, "ticket used"),
+        ("a ticket the board never issued",
+         lambda: played("forged", forged=lambda ticket: "f" * len(ticket))[0], "ticket unknown"),
+        ("a ticket past its 30 minutes", expired, "ticket expired"),
         ("a changed seed", lambda: played("seed", seed_change=1)[0], "wrong seed"),
         ("another gallery", lambda: played("other", on=other_game)[0], "unknown game data"),
         ("half speed", lambda: played("slow", ahead=lambda ms: 2 * ms)[0], "slowed down"),
