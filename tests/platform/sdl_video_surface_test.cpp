@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 using platform::LockedPixels;
@@ -68,7 +69,9 @@ TEST(SdlVideoSurface, CopiesMadeAgainKeepThePictureRight) {
     auto landscape = SdlVideoSurface::create(kW, kH, platform::kFormat565);
     auto sheet = SdlVideoSurface::create(kW, kH / 2, platform::kFormat565);
     auto cursor = SdlVideoSurface::create(8, 8, platform::kFormat565);
-    ASSERT_TRUE(target && landscape && sheet && cursor);
+    // The target's partner in a flip chain: they exchange pictures.
+    auto twin = SdlVideoSurface::create(kW, kH, platform::kFormat565);
+    ASSERT_TRUE(target && landscape && sheet && cursor && twin);
     Picture land = noise(rng, kW, kH);
     Picture sheetPixels = noise(rng, kW, kH / 2);
     Picture arrow = noise(rng, 8, 8);
@@ -78,6 +81,7 @@ TEST(SdlVideoSurface, CopiesMadeAgainKeepThePictureRight) {
     paint(*cursor, arrow);
     ASSERT_TRUE(cursor->setColorKey(kKey));
     Picture want = pixelsOf(*target);
+    Picture twinWant = pixelsOf(*twin);
     Picture before = want;
     target->takeChanged();
 
@@ -95,7 +99,7 @@ TEST(SdlVideoSurface, CopiesMadeAgainKeepThePictureRight) {
     const SDL_Rect sheetPart{8, 4, 16, 12};
     for (int step = 0; step < 600; ++step) {
         SCOPED_TRACE(step);
-        switch (rng() % 8) {
+        switch (rng() % 10) {
             case 0:
             case 1:
             case 2:  // the landscape again, as every frame draws it
@@ -143,6 +147,16 @@ TEST(SdlVideoSurface, CopiesMadeAgainKeepThePictureRight) {
                     want = p;
                 }
                 break;
+            case 8:  // a flip
+                ASSERT_TRUE(target->exchangePixels(*twin));
+                std::swap(want, twinWant);
+                ASSERT_EQ(pixelsOf(*twin), twinWant);
+                break;
+            case 9: {  // the picture shown before, copied back in part
+                const Picture shown = twinWant;
+                copy(*twin, shown, kW, SDL_Rect{4, 6, 30, 20}, static_cast<int>(rng() % 2) * 20, 10);
+                break;
+            }
         }
         const Picture got = pixelsOf(*target);
         ASSERT_EQ(got, want);
@@ -164,6 +178,28 @@ TEST(SdlVideoSurface, CopiesMadeAgainKeepThePictureRight) {
                                               << changed.h;
         before = want;
     }
+}
+
+// Pictures are exchanged only between surfaces alike and unlocked.
+TEST(SdlVideoSurface, PixelsAreExchangedOnlyWithALikeUnlockedSurface) {
+    auto front = SdlVideoSurface::create(kW, kH, platform::kFormat565);
+    auto back = SdlVideoSurface::create(kW, kH, platform::kFormat565);
+    auto smaller = SdlVideoSurface::create(kW, kH - 1, platform::kFormat565);
+    ASSERT_TRUE(front && back && smaller);
+    std::mt19937 rng(7);
+    const Picture shown = noise(rng, kW, kH);
+    const Picture drawn = noise(rng, kW, kH);
+    paint(*front, shown);
+    paint(*back, drawn);
+    EXPECT_FALSE(front->exchangePixels(*smaller));
+    LockedPixels l;
+    ASSERT_TRUE(back->lock(l));
+    EXPECT_FALSE(front->exchangePixels(*back));
+    ASSERT_TRUE(back->unlock());
+    EXPECT_EQ(pixelsOf(*front), shown);
+    ASSERT_TRUE(front->exchangePixels(*back));
+    EXPECT_EQ(pixelsOf(*front), drawn);
+    EXPECT_EQ(pixelsOf(*back), shown);
 }
 
 // The landscape copied again over an untouched target writes nothing, and

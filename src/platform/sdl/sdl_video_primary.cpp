@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_video_primary.h"
 
-#include <cstddef>
-#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -55,22 +53,7 @@ bool SdlMemoryPrimary::flip() {
     if (!backBuffer_) return false;
     // A flip exchanges the two buffers: the back buffer then holds the frame
     // shown before, as on a real flip chain.
-    LockedPixels front;
-    LockedPixels back;
-    if (!screen_->lock(front)) return false;
-    if (!backBuffer_->lock(back)) {
-        screen_->unlock();
-        return false;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(front.pitch) * static_cast<std::size_t>(front.height);
-    // Three block copies through a spare buffer beat a byte-by-byte exchange many times over.
-    spare_.resize(bytes);
-    std::memcpy(spare_.data(), front.pixels, bytes);
-    std::memcpy(front.pixels, back.pixels, bytes);
-    std::memcpy(back.pixels, spare_.data(), bytes);
-    backBuffer_->unlock();
-    screen_->unlock();
-    return true;
+    return screen_->exchangePixels(*backBuffer_);
 }
 
 }  // namespace platform

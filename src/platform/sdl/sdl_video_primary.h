@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/sdl/sdl_video_presenter.h"
 #include "platform/sdl/sdl_video_surface.h"
@@ -66,7 +65,6 @@ public:
 private:
     std::unique_ptr<SdlVideoSurface> screen_;
     std::unique_ptr<SdlVideoSurface> backBuffer_;
-    std::vector<std::uint8_t> spare_;
 };
 
 }  // namespace platform

@@ -97,6 +97,27 @@ void SdlVideoSurface::written(const SDL_Rect& area) {
     for (Copy& c : copies_) c.spoilt = joined(c.spoilt, common(hit, c.dest));
 }
 
+bool SdlVideoSurface::exchangePixels(SdlVideoSurface& other) {
+    if (&other == this) return true;
+    if (locked_ || other.locked_ || width() != other.width() || height() != other.height() ||
+        plain_->pitch != other.plain_->pitch || plain_->format->format != other.plain_->format->format) {
+        return false;
+    }
+    std::swap(memory_, other.memory_);
+    std::swap(plain_->pixels, other.plain_->pixels);
+    // The versions and the copies each holds go with the pixels: a version
+    // names the same picture wherever it now lies. What was made from the
+    // old pixels (the encoded copy, the keyed view) is made again.
+    std::swap(version_, other.version_);
+    std::swap(copies_, other.copies_);
+    for (SdlVideoSurface* s : {this, &other}) {
+        s->keyedStale_ = true;
+        s->keyedPlain_.reset();
+        s->changed_ = SDL_Rect{0, 0, s->width(), s->height()};
+    }
+    return true;
+}
+
 SDL_Rect SdlVideoSurface::takeChanged() {
     const SDL_Rect changed = changed_;
     changed_ = SDL_Rect{0, 0, 0, 0};

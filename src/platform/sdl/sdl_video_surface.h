@@ -46,6 +46,11 @@ public:
     bool flip() override { return false; }
     bool setClipper(VideoClipper*) override { return false; }
 
+    // Exchanges the pixels with another surface of the same size and format,
+    // as a flip exchanges a front and a back buffer, without copying them;
+    // false (and nothing exchanged) when they differ or either is locked.
+    bool exchangePixels(SdlVideoSurface& other);
+
     SDL_Surface* sdlSurface() const { return plain_.get(); }
     bool isLocked() const { return locked_; }
     // Where the pixels may have changed since the last call (the whole
