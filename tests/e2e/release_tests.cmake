@@ -25,8 +25,10 @@ set_tests_properties(release.lintian PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 add_test(NAME release.deb
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/deb_test.py ${SHOOTER_DIST_DIR}/shooter_${PROJECT_VERSION}_amd64.deb
           ${SHOOTER_DIST_DIR}/shooter-tools_${PROJECT_VERSION}_amd64.deb ${PROJECT_VERSION} ${SHOOTER_TITLE_PICTURE} ${CMAKE_CURRENT_BINARY_DIR}/shots)
-set_tests_properties(release.deb PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 1500 RUN_SERIAL TRUE
-                     SKIP_RETURN_CODE 77)
+# It installs and purges only the game's own packages, which no other test
+# uses, so it runs beside the others.
+set_tests_properties(release.deb PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 1500 SKIP_RETURN_CODE 77
+                     COST 60)
 
 add_test(NAME release.installer
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/installer_test.py ${SHOOTER_DIST_DIR}/shooter-${PROJECT_VERSION}-setup.exe
