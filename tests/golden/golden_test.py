@@ -52,6 +52,10 @@ def linux_replayer(work):
 def wine_replayer(work):
     """Wine takes Windows paths: the files sit in the prefix's reach through Z:."""
     with e2e.wine_prefix(work) as prefix:
+        # The summary sums up the game, not its pictures: Wine draws them
+        # without OpenGL here, which on a machine without a graphics card
+        # (llvmpipe) takes a third of the time.
+        prefix.reg_add(r"HKCU\Software\Wine\Direct3D", "renderer", "gdi")
         exe = os.path.join(work, "shooter.exe")
         shutil.copy(PROGRAM, exe)
 

@@ -96,7 +96,19 @@ bool& unpacedFlag() {
 
 void Win32VideoSystem::setUnpaced(bool unpaced) { unpacedFlag() = unpaced; }
 
+// Unpaced (a recording replayed as fast as it goes), a flip that comes sooner
+// than a display refresh after the last one shown would show nobody anything:
+// it is left out, as the SDL presenter leaves out such frames. Every frame is
+// drawn whole into the back buffer, so the next one shown is as it would be.
 bool Win32VideoSurface::flip() {
+    if (unpacedFlag()) {
+        LARGE_INTEGER now{};
+        LARGE_INTEGER frequency{};
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        if (lastFlip_ != 0 && now.QuadPart - lastFlip_ < frequency.QuadPart / kUnpacedFlipsPerSecond) return true;
+        lastFlip_ = now.QuadPart;
+    }
     return surface_->Flip(nullptr, DDFLIP_WAIT | (unpacedFlag() ? DDFLIP_NOVSYNC : 0)) == DD_OK;
 }
 

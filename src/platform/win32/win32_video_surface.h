@@ -45,11 +45,15 @@ public:
 private:
     bool lockWith(DWORD flags, LockedPixels& out);
 
+    // At most this many flips a second are shown while unpaced.
+    static constexpr long long kUnpacedFlipsPerSecond = 60;
+
     ComPtr<IDirectDrawSurface7> surface_;
     std::unique_ptr<Win32VideoSurface> backBuffer_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     PixelFormat format_;
+    long long lastFlip_ = 0;  // performance counter at the last flip shown while unpaced
 };
 
 }  // namespace platform
