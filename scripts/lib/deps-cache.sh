@@ -6,6 +6,7 @@
 #   deps_cache_folder NAME KEY...   prints the folder for NAME whose contents
 #                                   depend on exactly KEY... (package versions,
 #                                   compiler, the recipe)
+#   deps_cache_root                 prints the cache's root folder
 #
 # SHOOTER_DEPS_CACHE overrides the cache's root.
 
@@ -13,7 +14,12 @@ deps_cache_folder() {
   local name=$1 key
   shift
   key=$(printf '%s\n' "$@" | sha256sum | cut -c1-16)
-  echo "${SHOOTER_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/shooter}/$name-$key"
+  echo "$(deps_cache_root)/$name-$key"
+}
+
+# deps_cache_root: the cache's root folder.
+deps_cache_root() {
+  echo "${SHOOTER_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/shooter}"
 }
 
 # deps_source_versions PACKAGE...: "source version" of each Debian -dev

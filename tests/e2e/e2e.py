@@ -10,7 +10,9 @@ state it needs has been drawn.
 """
 import base64
 import contextlib
+import fcntl
 import functools
+import hashlib
 import glob
 import http.server
 import json
@@ -752,6 +754,78 @@ class WinePrefix:
         return values
 
 
+# How a new prefix is made; a change here makes a new one.
+WINE_PREFIX_RECIPE = "wineboot -i, mscoree and mshtml left out"
+# Making the prefix on a busy machine; waiting for another test that makes it.
+WINE_PREFIX_MINUTES = 10
+
+
+def wine_prefix_template():
+    """The folder of a new prefix as `wineboot -i` makes it (prefix/, and the
+    home/ its shell folders link to), made once for the installed Wine and kept
+    outside the clone like the libraries we build: a test copies it in seconds
+    instead of making its own, which takes a quarter of a minute and more."""
+    version = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
+    packages = subprocess.run(["dpkg-query", "-W", "-f", "${Package} ${Version}\n", "wine", "wine64", "libwine"],
+                              capture_output=True, text=True).stdout
+    key = hashlib.sha256("\n".join([version, packages, WINE_PREFIX_RECIPE, str(os.getuid())]).encode()).hexdigest()
+    root = os.environ.get("SHOOTER_DEPS_CACHE") or os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache"), "shooter")
+    folder = os.path.join(root, "wine-prefix-" + key[:16])
+    if os.path.isdir(folder):
+        return folder
+    os.makedirs(root, exist_ok=True)
+    with open(folder + ".lock", "w") as lock:
+        def locked():
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return True
+            except BlockingIOError:
+                return False
+        wait_for("the lock on %s (another test makes the prefix)" % folder, locked, WINE_PREFIX_MINUTES)
+        if os.path.isdir(folder):
+            return folder
+        making = tempfile.mkdtemp(prefix=os.path.basename(folder) + ".making-", dir=root)
+        try:
+            prefix = WinePrefix(making)
+            os.makedirs(prefix.home)
+            try:
+                code, said = prefix.run("wineboot", "-i", minutes=WINE_PREFIX_MINUTES)
+                if code != 0:
+                    raise Failure("wineboot ended with %d: %s" % (code, said))
+                prefix.wait_idle()
+            finally:
+                prefix.end()
+            relink_home(prefix.path, prefix.home, os.path.join(folder, "home"))
+            os.rename(making, folder)
+        except BaseException:
+            shutil.rmtree(making, ignore_errors=True)
+            raise
+    return folder
+
+
+def relink_home(path, old_home, new_home):
+    """Links in the prefix at path into old_home (its shell folders: Desktop,
+    Documents, ...) lead into new_home instead."""
+    for folder, dirs, files in os.walk(path):
+        for name in dirs + files:
+            link = os.path.join(folder, name)
+            if not os.path.islink(link):
+                continue
+            target = os.readlink(link)
+            if target == old_home or target.startswith(old_home + os.sep):
+                os.unlink(link)
+                os.symlink(new_home + target[len(old_home):], link)
+
+
+def copy_wine_prefix(template, prefix):
+    """The template's prefix copied to prefix's place, with a home of its own."""
+    made = WinePrefix(template)
+    subprocess.run(["cp", "-a", made.path, prefix.path], check=True)
+    os.makedirs(prefix.home, exist_ok=True)
+    relink_home(prefix.path, made.home, prefix.home)
+
+
 @contextlib.contextmanager
 def wine_prefix(work, desktop="1024x768"):
     """A Wine prefix and home of the block's own in work, with a virtual
@@ -760,11 +834,9 @@ def wine_prefix(work, desktop="1024x768"):
     desktop. Whatever Wine's menu builder writes stays in that home. Every
     Windows program still running on it ends with the block."""
     prefix = WinePrefix(work)
-    os.makedirs(prefix.home, exist_ok=True)
+    template = wine_prefix_template()
     try:
-        code, said = prefix.run("wineboot", "-i")
-        if code != 0:
-            raise Failure("wineboot ended with %d: %s" % (code, said))
+        copy_wine_prefix(template, prefix)
         prefix.reg_add(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
         prefix.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "Default", desktop)
         # The desktop is made as the next program starts, once this one's is gone.

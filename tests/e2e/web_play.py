@@ -14,7 +14,7 @@ library: WebDriver is plain HTTP and JSON.
     web_play.py SITE SHOTS --title-picture JPEG [--bench FILE]
     web_play.py SITE SHOTS --bad-input
     web_play.py SITE SHOTS --no-storage
-    web_play.py SITE SHOTS --recorded-round BARE
+    web_play.py SITE SHOTS --recorded-round BARE --data ZIP
 
 SITE is build-web/; SHOTS receives the screenshots. With --bench the time
 to the first title frame and the busiest frame are written to FILE.
@@ -25,12 +25,14 @@ WebAssembly: each time the page must say so in words.
 --no-storage opens the page in browsers whose storage is missing or refuses
 every request: the game runs with the built-in rows, a name entered stays on
 the board for the visit and nothing fails.
---recorded-round records a game in the page (index.html?record): a round
-with a few shots played to the end of its clock, the board left with Escape,
-the credits and the game's end; the recording says it was made in the browser, and the Linux program
-replays it with every checkpoint and the round's end as recorded: BARE
-(shooter_bare) with the page's archive behind it, as shooter-pack packs a game,
-since a recording names its data and the page's differs in one setting.
+--recorded-round records a game in the page (index.html?record), served with
+ZIP as its data (the game's gallery with a short round): a round with a few
+shots played to the end of its clock, the board left with Escape, the credits
+and the game's end; the recording says it was made in the browser, and the
+Linux program replays it with every checkpoint and the round's end as
+recorded: BARE (shooter_bare) with that archive behind it, as shooter-pack
+packs a game, since a recording names its data and the page's differs in one
+setting.
 """
 import argparse
 import base64
@@ -499,10 +501,13 @@ def main():
     parser.add_argument("--bad-input", action="store_true")
     parser.add_argument("--no-storage", action="store_true")
     parser.add_argument("--recorded-round", metavar="BARE")
+    parser.add_argument("--data", metavar="ZIP")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     if args.recorded_round:
-        return recorded_round(args.site, args.shots, args.recorded_round)
+        if not args.data:
+            parser.error("--recorded-round needs --data")
+        return recorded_round(args.site, args.shots, args.recorded_round, args.data)
     if args.bad_input:
         return bad_inputs(args.site, args.shots)
     if args.no_storage:
@@ -585,20 +590,25 @@ def recording_platform(recording):
     return recording[at + 1:at + 1 + recording[at]].decode(errors="replace")
 
 
-def recorded_round(site, shots, bare):
-    """A game recorded in the page replays with the Linux program; 0 when it does."""
+def recorded_round(site, shots, bare, data):
+    """A game recorded in the page on data replays with the Linux program; 0 when it does."""
+    work = tempfile.mkdtemp(prefix="shooter-web-recorded-")
     try:
-        with session(site) as (browser, url):
+        with open(data, "rb") as f:
+            archive = f.read()
+        with session(e2e.site_with_data(site, os.path.join(work, "site"), archive)) as (browser, url):
             recording = record_in_page(Page(browser), url)
         game = os.path.join(shots, "shooter-with-the-page-data")
-        with open(bare, "rb") as program, open(os.path.join(site, "shooter.zip"), "rb") as data:
-            write(game, program.read() + data.read())
+        with open(bare, "rb") as program:
+            write(game, program.read() + archive)
         os.chmod(game, 0o755)
         replay_on_linux(recording, shots, game)
         return 0
     except Failure as failure:
         print("FAIL: %s" % failure, file=sys.stderr)
         return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def record_in_page(page, url):

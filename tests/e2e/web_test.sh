@@ -2,7 +2,8 @@
 # The page of the browser build (build-web/) in headless Chromium, served from
 # 127.0.0.1: a player's visit (web_play.py), then the broken starts, then
 # browsers without storage for the table, then a game recorded in the page
-# that the Linux program GAME replays.
+# (with SHORT, the short gallery packed as the page's data) that the Linux
+# program BARE with that data replays.
 # Skipped (77) only where Chromium or Emscripten could not be installed, and
 # never on CI (CI set in the environment).
 # With --touch first, the phone's visit instead (web_touch.py SITE DATA SHOTS).
@@ -37,8 +38,9 @@ fi
 TITLE_PICTURE=$2
 SHOTS=$3
 BARE=$4
+SHORT=$5
 mkdir -p "$SHOTS"
 python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --title-picture "$TITLE_PICTURE" || exit 1
 python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --bad-input || exit 1
 python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --no-storage || exit 1
-python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --recorded-round "$BARE" || exit 1
+python3 "$HERE/web_play.py" "$SITE" "$SHOTS" --recorded-round "$BARE" --data "$SHORT" || exit 1
