@@ -71,11 +71,13 @@ dist: deps
 
 # The page in the browser, build-web/: the same game compiled with
 # Emscripten, its data packed by the Linux build's own tools (HOST_BUILD).
-# Debian's emcc finds its JavaScript parser only through NODE_PATH.
+# Debian's emcc finds its JavaScript parser only through NODE_PATH, and runs
+# under the distribution's Python (scripts/lib/emscripten-env.sh says why).
 web: build
 	$(MAKE) --no-print-directory web-site HOST_BUILD=$(BUILD)
 
 web-site web-libraries-if-possible: export NODE_PATH := $(or $(NODE_PATH),$(shell dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$$/ && !n++'))
+web-site web-libraries-if-possible: export EMSDK_PYTHON := $(or $(EMSDK_PYTHON),$(wildcard /usr/bin/python3))
 web-site:
 	@command -v emcc >/dev/null || { echo "make web: emcc is missing (scripts/install-deps installs emscripten)" >&2; exit 1; }
 	prefix=$$(bash scripts/build-web-deps) && \

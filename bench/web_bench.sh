@@ -46,7 +46,7 @@ PY
 # browser and natively, each beside a copy of one frame timed the same way.
 WEB_CMAKE=${WEB_CMAKE:-$SITE-cmake}
 if [ -f "$WEB_CMAKE/CMakeCache.txt" ]; then
-  export NODE_PATH=${NODE_PATH:-$(dpkg -L node-acorn 2>/dev/null | awk '/\/nodejs$/ && !n++')}
+  . "$ROOT/scripts/lib/emscripten-env.sh"
   cmake --build "$WEB_CMAKE" --target shooter_web_bench >"$WORK/build.log" 2>&1 || { cat "$WORK/build.log" >&2; exit 1; }
   web=$(python3 "$ROOT/bench/web_frame_bench.py" "$WEB_CMAKE/bench-site")
   # A phone's CPU: Chromium's slowed four times.
