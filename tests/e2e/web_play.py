@@ -258,26 +258,32 @@ def shoot_until_scored(page):
     if places is None:
         raise Failure("the HUD shows no score of six zeros at the start of the round; %s" % page.seen())
     shots = attempts = 0
-    while page.score() <= LOWEST_ROW:
-        if attempts == 150:
-            raise Failure("%d shots at moving figures, the score is still %d; %s" % (shots, page.score(), page.seen()))
-        attempts += 1
-        browser.pointer(browser.move_to(320, 300))
-        moving = moving_figures(browser)
-        if not moving:
-            continue
-        size, x, y = moving[attempts % len(moving)]
-        # A short burst around the figure: the screenshots took a moment.
-        for dx in (0, 12, -12, 24, -24):
-            if shots and shots % 10 == 0:
-                browser.click(320, 300, button=2)
-            browser.click(min(639, max(0, x + dx)), y)
-            shots += 1
-    shown, png = browser.pixels()
-    if not beats_the_last_row(zeros, places, shown):
-        raise Failure("the game's score is %d, but the HUD does not show a score of 100 or more; %s"
-                      % (page.score(), page.seen()))
-    return shots, png
+    while True:
+        while page.score() <= LOWEST_ROW:
+            if attempts == 150:
+                raise Failure("%d shots at moving figures, the score is still %d; %s"
+                              % (shots, page.score(), page.seen()))
+            attempts += 1
+            browser.pointer(browser.move_to(320, 300))
+            moving = moving_figures(browser)
+            if not moving:
+                continue
+            size, x, y = moving[attempts % len(moving)]
+            # A short burst around the figure: the screenshots took a moment.
+            for dx in (0, 12, -12, 24, -24):
+                if shots and shots % 10 == 0:
+                    browser.click(320, 300, button=2)
+                browser.click(min(639, max(0, x + dx)), y)
+                shots += 1
+        shown, png = browser.pixels()
+        if beats_the_last_row(zeros, places, shown):
+            return shots, png
+        # The game may not have taken the whole burst when the log said the
+        # score was worth a row: a later shot of it that hit a figure that
+        # costs points brings the score down again. Then it shoots on.
+        if page.score() > LOWEST_ROW:
+            raise Failure("the game's score is %d, but the HUD does not show a score of 100 or more; %s"
+                          % (page.score(), page.seen()))
 
 
 def board_shown(page, covered):
