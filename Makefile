@@ -37,8 +37,9 @@ board: build
 test: test-build
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Everything make test runs, built: the sanitizer build with its tests, and
-# the Windows program and the page its data is packed for. Every build here
+# Everything make test runs, built: the sanitizer build with its tests (not
+# the benchmarks, which run from make build's build/), and the Windows
+# program and the page its data is packed for. Every build here
 # compiles its sources in batches (unity builds): the headers are compiled
 # once a batch instead of once a source, which counts most where nothing is
 # cached yet. The releases (scripts/dist) are built source by source.
@@ -47,7 +48,7 @@ test: test-build
 # configure scripts keep one core and leave the other to the compilers.
 test-build: deps
 	$(MAKE) --no-print-directory web-libraries-if-possible & libraries=$$!; \
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON $(LAUNCHER) >/dev/null && \
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON -DSHOOTER_BENCH=OFF -DCMAKE_UNITY_BUILD=ON $(LAUNCHER) >/dev/null && \
 	cmake --build $(TEST_BUILD) -j $(JOBS) && \
 	$(MAKE) --no-print-directory windows-exe HOST_BUILD=$(TEST_BUILD); built=$$?; \
 	wait $$libraries && [ $$built = 0 ]
