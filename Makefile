@@ -40,9 +40,10 @@ test: test-build
 # Everything make test runs, built: the sanitizer build with its tests (not
 # the benchmarks, which run from make build's build/), and the Windows
 # program and the page its data is packed for. Every build here
-# compiles its sources in batches (unity builds): the headers are compiled
-# once a batch instead of once a source, which counts most where nothing is
-# cached yet. The releases (scripts/dist) are built source by source.
+# compiles its sources in batches (unity builds), as the releases do: the
+# headers are compiled once a batch instead of once a source, which counts
+# most where nothing is cached yet, and the programs shipped are batched as
+# the ones tested.
 # The browser's libraries (built from source once and kept outside the clone)
 # are built beside the sanitizer build and the Windows program: their
 # configure scripts keep one core and leave the other to the compilers.
